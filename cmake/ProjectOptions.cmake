@@ -1,0 +1,21 @@
+# Every build option of the project, in one place.
+option(TEXTORRA_WERROR "Treat compiler warnings as errors" ON)
+option(TEXTORRA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TEXTORRA_BUILD_TESTS "Build the test suite" ${PROJECT_IS_TOP_LEVEL})
+option(TEXTORRA_BUILD_BENCH "Build the benchmarks (Google Benchmark)" OFF)
+option(TEXTORRA_BUILD_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+option(TEXTORRA_BUILD_GUI "Build the Qt 6 desktop program" ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+if(TEXTORRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Symbols of shared libraries are hidden unless exported on purpose.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
