@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -76,6 +77,15 @@ RegResult regSetValue(const RegKey& key, std::string_view name, RegType type,
 // Deletes a subkey with its values; a key that still has subkeys is kept (HasSubkeys).
 RegResult regDeleteKey(const RegKey& parent, std::string_view subkey);
 RegResult regDeleteValue(const RegKey& key, std::string_view name);
+
+struct RegValueEntry {
+    std::string name;
+    RegType type = RegNone;
+    std::vector<std::uint8_t> data;
+};
+// The key's values and the names of its direct subkeys, each sorted by folded name.
+RegResult regEnumValues(const RegKey& key, std::vector<RegValueEntry>& out);
+RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out);
 
 // A group of writes that belongs together: every registry call of this thread on the hive
 // between construction and commit() is one SQLite transaction. Destruction without commit()

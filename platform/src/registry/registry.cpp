@@ -325,6 +325,48 @@ RegResult regDeleteValue(const RegKey& key, std::string_view name) {
     });
 }
 
+RegResult regEnumValues(const RegKey& key, std::vector<RegValueEntry>& out) {
+    out.clear();
+    const KeyHandle* handle = key.handle();
+    if (!handle)
+        return RegResult::InvalidData;
+    RegResult error = RegResult::Failed;
+    HiveDatabase* hive = databaseFor(*handle, &error);
+    if (!hive)
+        return error;
+    if (!keyExists(hive->db(), handle->id))
+        return RegResult::NotFound;
+    Statement statement(hive->db(),
+                        "SELECT name, type, data FROM vals WHERE key = ? ORDER BY fold");
+    statement.bind(1, handle->id);
+    int rc = SQLITE_ROW;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+        const std::string data = statement.columnBlob(2);
+        out.push_back({statement.columnBlob(0), static_cast<RegType>(statement.columnInt(1)),
+                       std::vector<std::uint8_t>(data.begin(), data.end())});
+    }
+    return rc == SQLITE_DONE ? RegResult::Success : RegResult::Failed;
+}
+
+RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out) {
+    out.clear();
+    const KeyHandle* handle = key.handle();
+    if (!handle)
+        return RegResult::InvalidData;
+    RegResult error = RegResult::Failed;
+    HiveDatabase* hive = databaseFor(*handle, &error);
+    if (!hive)
+        return error;
+    if (!keyExists(hive->db(), handle->id))
+        return RegResult::NotFound;
+    Statement statement(hive->db(), "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
+    statement.bind(1, handle->id);
+    int rc = SQLITE_ROW;
+    while ((rc = statement.step()) == SQLITE_ROW)
+        out.push_back(statement.columnBlob(0));
+    return rc == SQLITE_DONE ? RegResult::Success : RegResult::Failed;
+}
+
 RegTransaction::RegTransaction(HiveRoot root) : path_(hivePath(root)) {
     HiveDatabase* hive = Detail::hiveDatabase(path_, root, true, nullptr);
     if (!hive || !hive->isWritable() || hive->inGroup())

@@ -1,0 +1,25 @@
+#pragma once
+
+// Trailing-separator helpers for folder paths.
+
+#include <string>
+
+namespace Platform {
+
+// The separator of this platform's paths.
+inline constexpr char kPathSeparator = '/';
+
+// UTF-8 paths on POSIX: a trail byte is never '/', so only the last byte is tested.
+// AppendBackslash adds '/' unless the path is empty or already ends in one.
+void AppendBackslash(std::string& path);
+// StripBackslash removes one trailing '/' unless the path is the root "/" itself.
+void StripBackslash(std::string& path);
+
+// The code-page-932 rule for narrow Windows paths, kept as a pure function. Texts shorter
+// than three bytes are left alone (bare drive names such as "C:"); the walk starts at byte 2
+// and steps over double-byte characters, so a trail byte 0x5C is never taken for a backslash.
+bool IsShiftJisLeadByte(unsigned char byte);
+void AppendBackslashShiftJis(std::string& path);
+void StripBackslashShiftJis(std::string& path);
+
+} // namespace Platform

@@ -1,0 +1,103 @@
+#include <platform/file_search.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+bool isDotName(const char* name) {
+    return name[0] == '.';
+}
+
+// Removes what the folder open at fd holds, except dot-names; the fd is consumed.
+void removeContents(int folderFd) {
+    DIR* folder = ::fdopendir(folderFd);
+    if (!folder) {
+        ::close(folderFd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(folder))
+        if (!isDotName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    const int fd = ::dirfd(folder);
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            const int child =
+                ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                removeContents(child);
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(fd, name.c_str(), 0);
+        }
+    }
+    ::closedir(folder);
+}
+
+} // namespace
+
+std::optional<FileEntry> findFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    FileEntry entry;
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    entry.name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    entry.isSymlink = S_ISLNK(info.st_mode);
+    if (entry.isSymlink && ::stat(path.c_str(), &info) != 0)
+        return entry;
+    entry.isDirectory = S_ISDIR(info.st_mode);
+    entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(info.st_size);
+    return entry;
+}
+
+std::vector<FileEntry> findFiles(const std::string& folder, std::string_view pattern) {
+    std::vector<FileEntry> entries;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return entries;
+    }
+    const std::string wildcard(pattern);
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name == "." || name == ".." || ::fnmatch(wildcard.c_str(), name.c_str(), 0) != 0)
+            continue;
+        struct stat info {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        FileEntry entry{name, S_ISDIR(info.st_mode), S_ISLNK(info.st_mode),
+                        S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0};
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+void RemoveDirectoryTree(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    removeContents(fd);
+    ::rmdir(path.c_str());
+}
+
+} // namespace Platform
