@@ -1,0 +1,76 @@
+#include "inkwright26/PDFContents.h"
+
+#include "keelson/PDFDocument.h"
+#include "keelson/PDFPage.h"
+#include "keelson/PDFStream.h"
+
+namespace Keelson {
+
+char PDFContents::SAVESTATE[] = "q\n";
+char PDFContents::RESTORESTATE[] = "Q\n";
+char PDFContents::ROTATE90[] = "0 1 -1 0 ";
+char PDFContents::ROTATE180[] = "-1 0 0 -1 ";
+char PDFContents::ROTATE270[] = "0 -1 1 0 ";
+char PDFContents::ROTATEFINAL[] = " cm\n";
+
+PDFContents::PDFContents(PDFDocument* doc, int pageNumber, const Rectangle& rectangle)
+    : PDFContentByte(doc), pageRectangle(rectangle) {
+    if (!doc)
+        return;
+    page = doc->getPage(pageNumber);
+    if (PDFDictionary* existing = page->getResource()) {
+        resources.reset(new PageResources(doc, existing));
+    } else {
+        resources.reset(new PageResources(doc));
+        page->putObject("/Resources", resources->getResources());
+    }
+    saveState();
+}
+
+PDFContents::PDFContents(const PDFContents& other) = default;
+
+PDFContents& PDFContents::operator=(const PDFContents& other) = default;
+
+PDFContents::~PDFContents() = default;
+
+PageResources* PDFContents::getResources() const {
+    return resources.get();
+}
+
+PDFStream* PDFContents::getContentsStream() const {
+    ByteBuffer prefix;
+    switch (pageRectangle.rotation) {
+    case 90:
+        prefix.append(ROTATE90).append(pageRectangle.top).append(" 0").append(ROTATEFINAL);
+        break;
+    case 180:
+        prefix.append(ROTATE180).append(pageRectangle.right).append(ByteBuffer::SPACE);
+        prefix.append(pageRectangle.top).append(ROTATEFINAL);
+        break;
+    case 270:
+        prefix.append(ROTATE270).append("0 ").append(pageRectangle.right).append(ROTATEFINAL);
+        break;
+    default:
+        break;
+    }
+
+    auto* stream = new PDFStream(new PDFDictionary);
+    // The bytes go straight into the stream object: the prefix, then the content.
+    const long length = static_cast<long>(prefix.size()) + content.size();
+    stream->getParam()->setValue("/Length", length);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(length));
+    bytes += prefix.toString();
+    bytes += content.toString();
+    stream->setContent(std::move(bytes));
+    return stream;
+}
+
+void PDFContents::outputContents() {
+    restoreState();
+    PDFSmartPtr<PDFStream> stream(getContentsStream());
+    indirectReference = document->addObject(stream.get());
+    page->addPDFContent(indirectReference.get());
+}
+
+} // namespace Keelson

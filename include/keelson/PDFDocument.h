@@ -1,0 +1,62 @@
+#pragma once
+
+#include "keelson/Export.h"
+#include "keelson/PDFDictionary.h"
+#include "keelson/PDFIndirect.h"
+#include "keelson/PDFPage.h"
+#include "keelson/PDFSmartPtr.h"
+#include "keelson/Rectangle.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Keelson {
+
+class PDFArray;
+
+// A PDF document being built: its indirect objects, its page tree and the writer that saves it
+// as a PDF file (header, objects, cross-reference table, trailer).
+//
+//     Keelson::PDFDocument doc;
+//     Keelson::PDFPage* page = doc.createPage(Keelson::Rectangle(0, 0, 595, 842));
+//     ... draw on page 1 ...
+//     doc.save("out.pdf");
+class KEELSON_EXPORT PDFDocument {
+public:
+    PDFDocument();
+    ~PDFDocument();
+    PDFDocument(const PDFDocument&) = delete;
+    PDFDocument& operator=(const PDFDocument&) = delete;
+
+    // Makes object an indirect object of the document and returns the reference to it. The
+    // document takes ownership (a new object is deleted with the document). Throws
+    // std::invalid_argument for a null object or one that is itself an indirect reference.
+    PDFSmartPtr<PDFIndirect> addObject(PDFObject* object);
+
+    // Appends a page with mediaBox (left, bottom, right, top) and its rotation, which must be a
+    // multiple of 90 degrees (std::invalid_argument otherwise). Returns the new page.
+    PDFPage* createPage(const Rectangle& mediaBox);
+    // Page pageNumber, counted from 1. Throws std::out_of_range for a page that does not exist.
+    PDFPage* getPage(const int& pageNumber) const;
+    int getPageCount() const { return static_cast<int>(pages_.size()); }
+    // The reference of page pageNumber (same numbering as getPage).
+    PDFSmartPtr<PDFIndirect> getPageReference(const int& pageNumber) const;
+
+    int getObjectCount() const { return static_cast<int>(objects_.size()); }
+    PDFDictionary* getCatalog() const;
+
+    // Writes the document. Throws std::runtime_error when the stream fails.
+    void save(std::ostream& out) const;
+    // Writes the document to path through a temporary file beside it, so that path never holds
+    // half a document. Throws std::runtime_error naming the path on failure.
+    void save(const std::string& path) const;
+
+private:
+    std::vector<PDFSmartPtr<PDFIndirect>> objects_; // object number n at index n - 1
+    std::vector<PDFSmartPtr<PDFIndirect>> pages_;
+    PDFSmartPtr<PDFIndirect> catalog_;
+    PDFSmartPtr<PDFIndirect> pageTree_;
+};
+
+} // namespace Keelson

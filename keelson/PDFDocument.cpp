@@ -1,0 +1,94 @@
+#include "keelson/PDFDocument.h"
+
+#include "keelson/PDFArray.h"
+
+#include "NumberText.h"
+#include "PDFFileWriter.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Keelson {
+
+PDFDocument::PDFDocument() {
+    PDFSmartPtr<PDFDictionary> catalog(new PDFDictionary);
+    PDFSmartPtr<PDFDictionary> pageTree(new PDFDictionary);
+    catalog_ = addObject(catalog.get());
+    pageTree_ = addObject(pageTree.get());
+    catalog->setName("/Type", "/Catalog");
+    catalog->setObject("/Pages", pageTree_.get());
+    pageTree->setName("/Type", "/Pages");
+    pageTree->setObject("/Kids", new PDFArray);
+    pageTree->setValue("/Count", 0);
+}
+
+PDFDocument::~PDFDocument() {
+    // Objects refer to each other (a page to its parent and back); dropping every object from
+    // its indirect shell first breaks those cycles so that everything is freed.
+    for (auto& object : objects_)
+        object->detach();
+}
+
+PDFSmartPtr<PDFIndirect> PDFDocument::addObject(PDFObject* object) {
+    if (!object)
+        throw std::invalid_argument("PDFDocument::addObject: no object given.");
+    if (dynamic_cast<PDFIndirect*>(object)) {
+        PDFSmartPtr<PDFObject> discard(object); // taken over, so freed if nobody else holds it
+        throw std::invalid_argument(
+            "PDFDocument::addObject: an indirect reference cannot become an object itself.");
+    }
+    const int number = static_cast<int>(objects_.size()) + 1;
+    PDFSmartPtr<PDFIndirect> reference(new PDFIndirect(this, number, object));
+    objects_.push_back(reference);
+    return reference;
+}
+
+PDFPage* PDFDocument::createPage(const Rectangle& mediaBox) {
+    if (mediaBox.rotation % 90 != 0)
+        throw std::invalid_argument("Page rotation must be a multiple of 90 degrees, not " +
+                                    std::to_string(mediaBox.rotation) + ".");
+    const int rotation = ((mediaBox.rotation % 360) + 360) % 360;
+
+    PDFSmartPtr<PDFPage> page(new PDFPage);
+    page->setName("/Type", "/Page");
+    page->setObject("/Parent", pageTree_.get());
+    auto* box = new PDFArray;
+    page->setObject("/MediaBox", box);
+    for (float value : {mediaBox.left, mediaBox.bottom, mediaBox.right, mediaBox.top})
+        box->addReal(value);
+    if (rotation != 0)
+        page->setValue("/Rotate", rotation);
+
+    PDFSmartPtr<PDFIndirect> reference = addObject(page.get());
+    auto* tree = static_cast<PDFDictionary*>(pageTree_->getObject());
+    tree->getArray("/Kids")->add(reference.get());
+    pages_.push_back(reference);
+    tree->setValue("/Count", static_cast<long>(pages_.size()));
+    return page.get();
+}
+
+PDFPage* PDFDocument::getPage(const int& pageNumber) const {
+    return static_cast<PDFPage*>(getPageReference(pageNumber)->getObject());
+}
+
+PDFSmartPtr<PDFIndirect> PDFDocument::getPageReference(const int& pageNumber) const {
+    if (pageNumber < 1 || pageNumber > getPageCount())
+        throw std::out_of_range("No page " + std::to_string(pageNumber) +
+                                " in the document, which has " + std::to_string(getPageCount()) +
+                                " pages.");
+    return pages_[static_cast<std::size_t>(pageNumber - 1)];
+}
+
+PDFDictionary* PDFDocument::getCatalog() const {
+    return static_cast<PDFDictionary*>(catalog_->getObject());
+}
+
+void PDFDocument::save(std::ostream& out) const {
+    detail::writePDF(out, objects_, *catalog_);
+}
+
+void PDFDocument::save(const std::string& path) const {
+    detail::writePDFFile(path, [this](std::ostream& out) { save(out); });
+}
+
+} // namespace Keelson
