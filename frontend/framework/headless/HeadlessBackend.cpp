@@ -1,0 +1,290 @@
+#include "framework/headless/HeadlessBackend.h"
+
+#include "framework/Dialog.h"
+#include "framework/headless/HeadlessPeer.h"
+
+#include <exception>
+
+namespace fw::headless {
+
+struct HeadlessBackend::Task {
+    std::function<void()> fn;
+    bool taken = false; // the user-interface thread has started it
+    bool done = false;
+    std::exception_ptr error;
+};
+
+HeadlessBackend::HeadlessBackend() : uiThread_(std::this_thread::get_id()) {}
+
+HeadlessBackend::~HeadlessBackend() {
+    shutdown();
+    if (GetBackend() == this) {
+        SetBackend(nullptr);
+    }
+}
+
+// --- scripting ---------------------------------------------------------------------------
+
+void HeadlessBackend::answerNextDialog(DialogHandler handler) {
+    std::lock_guard lock(mutex_);
+    dialogAnswers_.push_back(std::move(handler));
+}
+
+void HeadlessBackend::setDialogHandler(DialogHandler handler) {
+    std::lock_guard lock(mutex_);
+    dialogHandler_ = std::move(handler);
+}
+
+void HeadlessBackend::setMessageBoxHandler(MessageBoxHandler handler) {
+    std::lock_guard lock(mutex_);
+    messageBoxHandler_ = std::move(handler);
+}
+
+void HeadlessBackend::answerNextFolderChoice(std::optional<std::string> folder) {
+    std::lock_guard lock(mutex_);
+    folderAnswers_.push_back(std::move(folder));
+}
+
+void HeadlessBackend::setFolderHandler(FolderHandler handler) {
+    std::lock_guard lock(mutex_);
+    folderHandler_ = std::move(handler);
+}
+
+void HeadlessBackend::setOpenDocumentResult(bool result) {
+    std::lock_guard lock(mutex_);
+    openDocumentResult_ = result;
+}
+
+void HeadlessBackend::setDocumentsFolder(std::optional<std::string> folder) {
+    std::lock_guard lock(mutex_);
+    documentsFolderSet_ = true;
+    documentsFolder_ = std::move(folder);
+}
+
+void HeadlessBackend::setModalTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard lock(mutex_);
+    modalTimeout_ = timeout;
+}
+
+std::vector<MessageBoxRequest> HeadlessBackend::messageBoxes() const {
+    std::lock_guard lock(mutex_);
+    return messageBoxes_;
+}
+
+std::vector<FolderRequest> HeadlessBackend::folderRequests() const {
+    std::lock_guard lock(mutex_);
+    return folderRequests_;
+}
+
+std::vector<std::string> HeadlessBackend::openedDocuments() const {
+    std::lock_guard lock(mutex_);
+    return openedDocuments_;
+}
+
+std::vector<int> HeadlessBackend::shownDialogs() const {
+    std::lock_guard lock(mutex_);
+    return shownDialogs_;
+}
+
+int HeadlessBackend::pendingDialogAnswers() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(dialogAnswers_.size());
+}
+
+int HeadlessBackend::forcedEnds() const {
+    std::lock_guard lock(mutex_);
+    return forcedEnds_;
+}
+
+// --- the user-interface thread -----------------------------------------------------------
+
+bool HeadlessBackend::isUiThread() const {
+    return std::this_thread::get_id() == uiThread_;
+}
+
+bool HeadlessBackend::invokeOnUiThread(const std::function<void()>& fn) {
+    if (isUiThread()) {
+        fn();
+        return true;
+    }
+    auto task = std::make_shared<Task>();
+    task->fn = [&fn] { fn(); };
+    std::unique_lock lock(mutex_);
+    if (shutDown_) {
+        return false;
+    }
+    tasks_.push_back(task);
+    wake_.notify_all();
+    // Once the user-interface thread has taken the call it runs to the end, even during a
+    // shutdown, since it uses this thread's data.
+    wake_.wait(lock, [&] { return task->done || (shutDown_ && !task->taken); });
+    if (task->error) {
+        std::rethrow_exception(task->error);
+    }
+    return task->done;
+}
+
+void HeadlessBackend::postToUiThread(std::function<void()> fn) {
+    auto task = std::make_shared<Task>();
+    task->fn = std::move(fn);
+    std::lock_guard lock(mutex_);
+    if (!shutDown_) {
+        tasks_.push_back(std::move(task));
+        wake_.notify_all();
+    }
+}
+
+bool HeadlessBackend::runOneBatch() {
+    std::deque<std::shared_ptr<Task>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(tasks_);
+        for (auto& task : batch) {
+            task->taken = true;
+        }
+    }
+    for (auto& task : batch) {
+        try {
+            task->fn();
+        } catch (...) {
+            task->error = std::current_exception();
+        }
+        std::lock_guard lock(mutex_);
+        task->done = true;
+        wake_.notify_all();
+    }
+    return !batch.empty();
+}
+
+void HeadlessBackend::processPendingEvents() {
+    if (!isUiThread()) {
+        return;
+    }
+    // Calls may queue further calls; a bound keeps a call that re-posts itself from spinning.
+    for (int round = 0; round < 1000 && runOneBatch(); ++round) {
+    }
+}
+
+bool HeadlessBackend::processEventsUntil(const std::function<bool()>& done,
+                                         std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Conditions set by other threads are not announced, so they are polled as well.
+    constexpr auto kPoll = std::chrono::milliseconds(2);
+    while (true) {
+        if (isUiThread()) {
+            runOneBatch();
+        }
+        if (done()) {
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kPoll, deadline - now),
+                       [&] { return !tasks_.empty() && isUiThread(); });
+    }
+}
+
+void HeadlessBackend::shutdown() {
+    std::lock_guard lock(mutex_);
+    shutDown_ = true;
+    std::erase_if(tasks_, [](const std::shared_ptr<Task>& task) { return !task->taken; });
+    wake_.notify_all();
+}
+
+// --- windows -----------------------------------------------------------------------------
+
+std::unique_ptr<WindowPeer> HeadlessBackend::createPeer(CDialog& dialog, WindowPeer* parent,
+                                                        PeerRole role) {
+    return std::make_unique<HeadlessPeer>(*this, dialog, parent, role);
+}
+
+int HeadlessBackend::runModal(CDialog& dialog, const std::function<bool()>& ended) {
+    DialogHandler handler;
+    std::chrono::milliseconds timeout;
+    {
+        std::lock_guard lock(mutex_);
+        shownDialogs_.push_back(dialog.TemplateId());
+        if (!dialogAnswers_.empty()) {
+            handler = std::move(dialogAnswers_.front());
+            dialogAnswers_.pop_front();
+        } else {
+            handler = dialogHandler_;
+        }
+        timeout = modalTimeout_;
+    }
+    processPendingEvents();
+    if (!ended() && handler) {
+        handler(dialog);
+    }
+    if (!ended()) {
+        dialog.UserClose();
+    }
+    if (!ended()) {
+        processEventsUntil(ended, timeout);
+    }
+    if (!ended()) {
+        {
+            std::lock_guard lock(mutex_);
+            ++forcedEnds_;
+        }
+        dialog.EndDialog(IDCANCEL);
+    }
+    return 0;
+}
+
+int HeadlessBackend::messageBox(const MessageBoxRequest& request) {
+    MessageBoxHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        messageBoxes_.push_back(request);
+        handler = messageBoxHandler_;
+    }
+    return handler ? handler(request) : IDOK;
+}
+
+// --- desktop services --------------------------------------------------------------------
+
+std::optional<std::string> HeadlessBackend::chooseFolder(const FolderRequest& request) {
+    std::optional<std::string> answer;
+    FolderHandler handler;
+    bool queued = false;
+    {
+        std::lock_guard lock(mutex_);
+        folderRequests_.push_back(request);
+        if (!folderAnswers_.empty()) {
+            answer = std::move(folderAnswers_.front());
+            folderAnswers_.pop_front();
+            queued = true;
+        } else {
+            handler = folderHandler_;
+        }
+    }
+    if (!queued && handler) {
+        answer = handler(request);
+    }
+    if (answer && request.acceptable && !request.acceptable(*answer)) {
+        return std::nullopt; // OK would have been disabled for this folder
+    }
+    return answer;
+}
+
+bool HeadlessBackend::openDocument(const std::string& pathOrUrl) {
+    std::lock_guard lock(mutex_);
+    openedDocuments_.push_back(pathOrUrl);
+    return openDocumentResult_;
+}
+
+std::optional<std::string> HeadlessBackend::documentsFolder() {
+    {
+        std::lock_guard lock(mutex_);
+        if (documentsFolderSet_) {
+            return documentsFolder_;
+        }
+    }
+    return XdgDocumentsFolder();
+}
+
+} // namespace fw::headless
