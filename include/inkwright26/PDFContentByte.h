@@ -6,6 +6,9 @@
 #include "keelson/PDFIndirect.h"
 #include "keelson/PDFSmartPtr.h"
 
+#include <boost/array.hpp>
+#include <unicode/unistr.h>
+
 #include <cstddef>
 #include <stack>
 #include <string>
@@ -14,6 +17,8 @@
 namespace Keelson {
 
 class Color;
+class Font;
+class FontDetails;
 class PageResources;
 class PDFDocument;
 class Rectangle;
@@ -117,6 +122,129 @@ public:
     // Empties the state stack and starts a new state record; the bytes written stay.
     void reset();
 
+    // --- Text objects and text state ----------------------------------------------------
+    // "BT": begin a text object; the text line position goes back to the origin.
+    void beginText();
+    // "ET": end the text object.
+    void endText();
+    // "/Tx BMC": begin the marked content of a text field.
+    void beginTextState();
+    // "EMC": end the marked content.
+    void endTextState();
+    // "Tc": character spacing, kept for string widths.
+    void setCharacterSpacing(float spacing);
+    // "Tw": word spacing, kept for string widths.
+    void setWordSpacing(float spacing);
+    // "Tz": horizontal scaling in percent, kept for string widths.
+    void setHorizontalScaling(float scaling);
+    // "TL": text leading, kept for newlineText.
+    void setLeading(float leading);
+    // "Tr": text rendering mode, written as given.
+    void setTextRenderingMode(int mode);
+    // "Ts": text rise.
+    void setTextRise(float rise);
+    // "Tm": the text matrix [a b c d x y]; the text line position becomes (x, y).
+    void setTextMatrix(float a, float b, float c, float d, float x, float y);
+    // "Tm": the text matrix [1 0 0 1 x y].
+    void setTextMatrix(float x, float y);
+    // "Td": move the text line position by (x, y).
+    void moveText(float x, float y);
+    // "TD": move the text line position by (x, y) and set the leading to -y.
+    void moveTextWithLeading(float x, float y);
+    // "T*": move to the next line, down by the leading.
+    void newlineText();
+    // "Tf": select details at size, registering the font in the page resources; the resource
+    // name is kept (getFontName). Throws std::invalid_argument for null details and
+    // std::logic_error when the builder has no page resources; nothing is written then.
+    void setFontAndSize(FontDetails* details, float size);
+    // Makes font (not owned) current with its first font details and its size; writes nothing.
+    // showText selects the font of each run itself.
+    void setFont(Font* font);
+    // Sets the size used by widths and by the next font selection; writes nothing.
+    void setFontSize(float size);
+    // The resource name of the font selected last ("/F1"), or "" before any selection.
+    const char* getFontName() const;
+    float getXTLM() const;
+    float getYTLM() const;
+    float getLeading() const;
+    float getCharacterSpacing() const;
+    float getWordSpacing() const;
+    float getHorizontalScaling() const;
+
+    // --- Colours ------------------------------------------------------------------------
+    // "rg" (or "g" for three equal components): the fill colour of color.
+    void setColorFill(const Color& color);
+    // "RG" (or "G"): the stroke colour of color.
+    void setColorStroke(const Color& color);
+    // "rg" / "g": integer components, reduced to their low 8 bits, over 255.
+    void setRGBColorFill(int red, int green, int blue);
+    // "RG" / "G": integer components, reduced to their low 8 bits, over 255.
+    void setRGBColorStroke(int red, int green, int blue);
+    // "rg" / "g": components clamped to 0 to 1.
+    void setRGBColorFillF(float red, float green, float blue);
+    // "RG" / "G": components clamped to 0 to 1.
+    void setRGBColorStrokeF(float red, float green, float blue);
+    // "g": gray fill, written as given.
+    void setGrayFill(float gray);
+    // "G": gray stroke, written as given.
+    void setGrayStroke(float gray);
+    // "k": CMYK fill, components clamped to 0 to 1.
+    void setCMYKColorFillF(float cyan, float magenta, float yellow, float black);
+    // "K": CMYK stroke, components clamped to 0 to 1.
+    void setCMYKColorStrokeF(float cyan, float magenta, float yellow, float black);
+    // "0 g" / "0 G" / "0 0 0 1 k" / "0 0 0 1 K": back to black.
+    void resetGrayFill();
+    void resetGrayStroke();
+    void resetRGBColorFill();
+    void resetRGBColorStroke();
+    void resetCMYKColorFill();
+    void resetCMYKColorStroke();
+    // The three components of color over 255, without operator; the second argument is not
+    // used. Throws std::runtime_error "Invalid color type." for a colour that is not RGB.
+    void outputColorNumbers(const Color& color, float tint);
+    // Whether second equals first.
+    bool compareColors(const Color& first, const Color& second) const;
+
+    // --- Text showing -------------------------------------------------------------------
+    static constexpr int ALIGN_LEFT = 0;
+    static constexpr int ALIGN_CENTER = 1;
+    static constexpr int ALIGN_RIGHT = 2;
+    // "Tj": the text, split by the current Font into runs, each shown with its own font
+    // selection. Characters no font has are shown as blanks. Throws std::runtime_error "Font
+    // and size must be set before writing any text" (nothing written) while no Font is set.
+    void showText(const icu::UnicodeString& text);
+    // "Tm" and "Tj": the text at (x, y), aligned left, centre or right there and rotated by
+    // rotation degrees (the matrix goes back to the identity after rotated text).
+    void showTextAligned(int alignment, const icu::UnicodeString& text, float x, float y,
+                         float rotation);
+    // The width of the text in points with the current font, size, spacing and scaling.
+    float getEffectiveStringWidth(const icu::UnicodeString& text) const;
+
+    // --- Curves and shapes --------------------------------------------------------------
+    // "c": a cubic Bezier curve to (x3, y3) with control points (x1, y1) and (x2, y2).
+    void curveTo(float x1, float y1, float x2, float y2, float x3, float y3);
+    // "v": a curve to (x3, y3) whose first control point is the current point.
+    void curveTo(float x2, float y2, float x3, float y3);
+    // "y": a curve to (x3, y3) whose second control point is the end point.
+    void curveFromTo(float x1, float y1, float x3, float y3);
+    // "re": a rectangle.
+    void rectangle(float x, float y, float width, float height);
+    // "m" and four "c": a circle.
+    void circle(float x, float y, float r);
+    // The ellipse in the box with corners (x1, y1) and (x2, y2).
+    void ellipse(float x1, float y1, float x2, float y2);
+    // "m" and one "c" per segment of at most 90 degrees: the arc of the ellipse in the box,
+    // from startAngle over extent degrees (counter-clockwise for a positive extent).
+    void arc(float x1, float y1, float x2, float y2, float startAngle, float extent);
+    // "m", "l" and "c": a rectangle with rounded corners of radius r; the path is left open.
+    void roundRectangle(float x, float y, float w, float h, float r);
+
+    // --- Bordered rectangles and text fields --------------------------------------------
+    // The background and the uniform or per-side borders of r.
+    void rectangle(const Rectangle& r);
+    // The appearance of a text-entry field in the box with corners (llx, lly), (urx, ury).
+    void drawTextField(float llx, float lly, float urx, float ury);
+
 protected:
     // Writes the operator string op (with its blank) and the line feed.
     void writeOperator(const char* op);
@@ -130,6 +258,18 @@ protected:
     std::stack<ContentState> stateStack;
     std::string fontName;
     PDFSmartPtr<PDFIndirect> indirectReference;
+
+private:
+    // Text showing: one run's string, literal or hexadecimal, with the current font details.
+    void showText2(const icu::UnicodeString& text);
+    // Colours: the clamped components; true when three were written, false for one gray.
+    bool HelperRGB(float red, float green, float blue);
+    void HelperCMYK(float cyan, float magenta, float yellow, float black);
+    // Shapes: the Bezier segments (start, two control points, end) of an arc.
+    static std::vector<boost::array<float, 8>> bezierArc(float x1, float y1, float x2, float y2,
+                                                         float startAngle, float extent);
+    // Bordered rectangles: the per-side borders with mitred corners.
+    void variableRectangle(const Rectangle& r);
 };
 
 } // namespace Keelson
