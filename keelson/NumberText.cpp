@@ -11,7 +11,9 @@ std::string integerText(long value) {
     return std::string(text, result.ptr);
 }
 
-std::string realText(double value) {
+namespace {
+
+template <typename Real> std::string shortestFixed(Real value) {
     if (!std::isfinite(value))
         return "0";
     // A double in fixed notation needs at most 309 integer digits or 767 decimals.
@@ -21,6 +23,16 @@ std::string realText(double value) {
     if (out == "-0")
         out = "0";
     return out;
+}
+
+} // namespace
+
+std::string realText(double value) {
+    return shortestFixed(value);
+}
+
+std::string realText(float value) {
+    return shortestFixed(value);
 }
 
 } // namespace Keelson::detail

@@ -16,6 +16,10 @@ void PDFArray::addReal(double value) {
     add(new PDFReal(value));
 }
 
+void PDFArray::addFloat(float value) {
+    add(PDFReal::fromFloat(value));
+}
+
 PDFObject* PDFArray::get(std::size_t index) const {
     return index < elements_.size() ? elements_[index].get() : nullptr;
 }

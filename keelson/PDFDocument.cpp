@@ -55,7 +55,7 @@ PDFPage* PDFDocument::createPage(const Rectangle& mediaBox) {
     auto* box = new PDFArray;
     page->setObject("/MediaBox", box);
     for (float value : {mediaBox.left, mediaBox.bottom, mediaBox.right, mediaBox.top})
-        box->addReal(value);
+        box->addFloat(value);
     if (rotation != 0)
         page->setValue("/Rotate", rotation);
 

@@ -20,8 +20,15 @@ void PDFInteger::writeTo(std::ostream& out) const {
     out << detail::integerText(value_);
 }
 
+PDFReal* PDFReal::fromFloat(float value) {
+    auto* real = new PDFReal(value);
+    real->singlePrecision_ = true;
+    return real;
+}
+
 void PDFReal::writeTo(std::ostream& out) const {
-    out << detail::realText(value_);
+    out << (singlePrecision_ ? detail::realText(static_cast<float>(value_))
+                             : detail::realText(value_));
 }
 
 } // namespace Keelson

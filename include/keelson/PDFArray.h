@@ -18,6 +18,8 @@ public:
     void add(PDFObject* object);
     void addInteger(long value);
     void addReal(double value);
+    // A real written as the float it is (841.89f as 841.89).
+    void addFloat(float value);
 
     std::size_t size() const { return elements_.size(); }
     PDFObject* get(std::size_t index) const;

@@ -46,16 +46,19 @@ private:
     long value_;
 };
 
-// A real number, written in the shortest fixed-point form that reads back as the same double.
-// Values that are not finite are written as 0, since PDF has no notation for them.
+// A real number, written in the shortest fixed-point form that reads back as the same value
+// (as a float when the number came from one: 841.89f is written 841.89). Values that are not
+// finite are written as 0, since PDF has no notation for them.
 class KEELSON_EXPORT PDFReal : public PDFObject {
 public:
     explicit PDFReal(double value) : value_(value) {}
+    static PDFReal* fromFloat(float value);
     double getValue() const { return value_; }
     void writeTo(std::ostream& out) const override;
 
 private:
     double value_;
+    bool singlePrecision_ = false;
 };
 
 } // namespace Keelson
