@@ -1,0 +1,112 @@
+#include "converter.h"
+
+#include "abort_signals.h"
+#include "atomic_output.h"
+#include "converter_environment.h"
+#include "document_writer.h"
+#include "exit_codes.h"
+#include "invocation.h"
+#include "options.h"
+#include "pdf_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace Converter {
+namespace {
+
+int fail(const std::string& program, int code, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+    return code;
+}
+
+int exitCodeFor(OpenStatus status) {
+    switch (status) {
+    case OpenStatus::WrongPassword:
+    case OpenStatus::CopyForbidden:
+        return ExitWrongPassword;
+    case OpenStatus::Unreadable:
+    case OpenStatus::NotPdf:
+        return ExitUnreadableInput;
+    case OpenStatus::Opened:
+        break;
+    }
+    return ExitSuccess;
+}
+
+bool isWordProcessor(OutputFormat format) {
+    return format == OutputFormat::Word || format == OutputFormat::Ichitaro;
+}
+
+std::unique_ptr<DocumentWriter> writerFor(OutputFormat format, const ConverterOptions& options) {
+    switch (format) {
+    case OutputFormat::Word:
+    case OutputFormat::Ichitaro:
+        return makeRtfWriter(options.verticalWriting);
+    case OutputFormat::Excel:
+        return makeSpreadsheetWriter();
+    case OutputFormat::Text:
+        break;
+    }
+    return makeTextWriter(options.encoding);
+}
+
+int convert(const Invocation& job, const ConverterOptions& options) {
+    const std::string& program = job.programName;
+    OpenStatus status = OpenStatus::Opened;
+    std::string message;
+    const std::unique_ptr<PdfSource> source =
+        PdfSource::open(job.sourcePath, options.password, status, message);
+    if (!source) {
+        return fail(program, exitCodeFor(status), message);
+    }
+    const std::unique_ptr<DocumentWriter> writer = writerFor(job.format, options);
+    const std::unique_ptr<AtomicOutputFile> output =
+        AtomicOutputFile::create(job.outputPath, message);
+    if (!output) {
+        return fail(program, ExitCannotWriteOutput, message);
+    }
+    const bool wordProcessor = isWordProcessor(job.format);
+    const bool layoutPriority = wordProcessor && options.layoutPriority;
+    const bool detectVertical = wordProcessor && options.verticalWriting;
+    if (!output->write(writer->begin(), message)) {
+        return fail(program, ExitCannotWriteOutput, message);
+    }
+    for (int index = 0; index < source->pageCount(); ++index) {
+        const PageText text = source->page(index, layoutPriority, detectVertical);
+        if (!output->write(writer->page(text, index), message)) {
+            return fail(program, ExitCannotWriteOutput, message);
+        }
+    }
+    if (!output->write(writer->end(), message) || !output->commit(message)) {
+        return fail(program, ExitCannotWriteOutput, message);
+    }
+    return ExitSuccess;
+}
+
+} // namespace
+
+int runConverter(const std::vector<std::string>& args) {
+    installAbortHandlers();
+    const std::string program = args.empty() ? "converter" : args[0];
+    std::string error;
+    const std::optional<Invocation> job =
+        parseInvocation(args, std::getenv("TXR_COMMAND_KEY"), error);
+    if (!job) {
+        return fail(program, ExitBadInvocation, error);
+    }
+    const std::string tables =
+        tableFolder(std::getenv("DMC_TBLPATH"), std::getenv("ZDL_DMC_TBLPATH"), args[0]);
+    if (!isFolder(tables)) {
+        return fail(job->programName, ExitBadInvocation, "table folder not found: " + tables);
+    }
+    useTemporaryFolderFromEnvironment();
+    try {
+        return convert(*job, readOptionsFromHive());
+    } catch (const std::exception& e) {
+        return fail(job->programName, ExitConversionFailed, e.what());
+    }
+}
+
+} // namespace Converter

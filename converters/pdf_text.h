@@ -1,0 +1,57 @@
+#pragma once
+
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace poppler {
+class document;
+}
+
+namespace Converter {
+
+// The text of one page, one entry per text line, without line ends or trailing blanks.
+struct PageText {
+    std::vector<icu::UnicodeString> lines;
+    bool vertical = false; // most of its text is set in vertical writing mode
+};
+
+enum class OpenStatus {
+    Opened,
+    Unreadable,    // missing, a folder, no permission
+    NotPdf,        // not a PDF, or damaged beyond repair
+    WrongPassword, // the password does not open the document
+    CopyForbidden, // copying text is not permitted and the password is not the owner password
+};
+
+// A PDF document opened for text extraction with poppler.
+class PdfSource {
+public:
+    ~PdfSource();
+    PdfSource(const PdfSource&) = delete;
+    PdfSource& operator=(const PdfSource&) = delete;
+
+    // Opens path with password, tried as owner and as user password; a wrong password on a
+    // document that opens without one counts as no password. On failure the result holds
+    // nothing and status says why; message is a one-line explanation.
+    static std::unique_ptr<PdfSource> open(const std::string& path, const std::string& password,
+                                           OpenStatus& status, std::string& message);
+
+    int pageCount() const;
+    // layoutPriority keeps the physical placement of the text (columns side by side, blanks
+    // for gaps); otherwise the text follows reading order. detectVertical fills vertical.
+    PageText page(int index, bool layoutPriority, bool detectVertical) const;
+
+private:
+    explicit PdfSource(std::unique_ptr<poppler::document> document);
+
+    std::unique_ptr<poppler::document> m_document;
+};
+
+// Splits extracted text into lines: "\n", "\r\n" and "\r" end a line, form feeds are dropped,
+// trailing blanks are removed, and trailing empty lines are not kept.
+std::vector<icu::UnicodeString> splitLines(const icu::UnicodeString& text);
+
+} // namespace Converter

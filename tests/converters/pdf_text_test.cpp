@@ -1,0 +1,106 @@
+#include "pdf_builder.h"
+#include "pdf_text.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Converter;
+using namespace TestFixtures;
+
+namespace {
+
+std::vector<std::string> utf8Lines(const std::vector<icu::UnicodeString>& lines) {
+    std::vector<std::string> out;
+    for (const icu::UnicodeString& line : lines) {
+        std::string text;
+        out.push_back(line.toUTF8String(text));
+    }
+    return out;
+}
+
+TEST(SplitLinesTest, LineEndsBlanksAndFormFeeds) {
+    struct Case {
+        const char16_t* text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {u"", {}},
+        {u"one", {"one"}},
+        {u"one\ntwo\n", {"one", "two"}},
+        {u"one\r\ntwo\rthree", {"one", "two", "three"}},
+        {u"a  \t\n\nb\u3000\n\n\n", {"a", "", "b"}},
+        {u"  lead kept\n", {"  lead kept"}},
+        {u"page\f\nnext", {"page", "next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(utf8Lines({icu::UnicodeString(c.text)})));
+        EXPECT_EQ(utf8Lines(splitLines(icu::UnicodeString(c.text))), c.lines);
+    }
+}
+
+class PdfSourceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        plain = dir.file("plain.pdf");
+        writeFile(plain, makeTextPdf({{"First line", "日本語の行"}, {}, {"Third page"}}));
+    }
+
+    std::unique_ptr<PdfSource> open(const std::string& path, const std::string& password,
+                                    OpenStatus expected) {
+        OpenStatus status = OpenStatus::Opened;
+        std::string message;
+        auto source = PdfSource::open(path, password, status, message);
+        EXPECT_EQ(status, expected) << message;
+        EXPECT_EQ(source != nullptr, expected == OpenStatus::Opened);
+        if (expected != OpenStatus::Opened) {
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+        }
+        return source;
+    }
+
+    TempDir dir;
+    std::string plain;
+};
+
+TEST_F(PdfSourceTest, PagesInOrderWithTheirLines) {
+    const auto source = open(plain, "", OpenStatus::Opened);
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->pageCount(), 3);
+    for (bool layoutPriority : {false, true}) {
+        SCOPED_TRACE(layoutPriority);
+        EXPECT_EQ(utf8Lines(source->page(0, layoutPriority, false).lines),
+                  (std::vector<std::string>{"First line", "日本語の行"}));
+        EXPECT_TRUE(source->page(1, layoutPriority, false).lines.empty());
+        EXPECT_EQ(utf8Lines(source->page(2, layoutPriority, false).lines),
+                  (std::vector<std::string>{"Third page"}));
+    }
+    EXPECT_FALSE(source->page(0, false, true).vertical);
+}
+
+TEST_F(PdfSourceTest, OpenStatuses) {
+    const std::string locked = dir.file("locked.pdf");
+    qpdfEncrypt(plain, locked, "user", "owner", {});
+    const std::string noCopy = dir.file("nocopy.pdf");
+    qpdfEncrypt(plain, noCopy, "", "owner", {"--extract=n"});
+    const std::string openToAll = dir.file("open-to-all.pdf");
+    qpdfEncrypt(plain, openToAll, "", "owner", {"--print=none"});
+    writeFile(dir.file("text.pdf"), "not a pdf at all");
+    std::filesystem::create_directory(dir.file("folder"));
+
+    open(dir.file("missing.pdf"), "", OpenStatus::Unreadable);
+    open(dir.file("folder"), "", OpenStatus::Unreadable);
+    open(dir.file("text.pdf"), "", OpenStatus::NotPdf);
+    open(locked, "", OpenStatus::WrongPassword);
+    open(locked, "nope", OpenStatus::WrongPassword);
+    EXPECT_EQ(open(locked, "user", OpenStatus::Opened)->pageCount(), 3);
+    open(locked, "owner", OpenStatus::Opened);
+    open(noCopy, "", OpenStatus::CopyForbidden);
+    open(noCopy, "user", OpenStatus::CopyForbidden);
+    open(noCopy, "owner", OpenStatus::Opened);
+    open(openToAll, "", OpenStatus::Opened);
+    open(openToAll, "wrong", OpenStatus::Opened);
+}
+
+} // namespace

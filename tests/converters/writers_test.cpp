@@ -1,0 +1,143 @@
+#include "document_writer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Converter;
+
+namespace {
+
+PageText pageOf(std::initializer_list<icu::UnicodeString> lines, bool vertical = false) {
+    PageText page;
+    page.lines = lines;
+    page.vertical = vertical;
+    return page;
+}
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) {
+        out += static_cast<char>(v);
+    }
+    return out;
+}
+
+TEST(TextWriterTest, EncodingsByteForByte) {
+    struct Case {
+        const char* name;
+        TextEncoding encoding;
+        std::string bom;
+        std::string first;  // page 0: "A日", ""
+        std::string second; // page 1: "한"
+    };
+    const std::vector<Case> cases = {
+        {"Shift-JIS", TextEncoding::ShiftJis, "", bytes({'A', 0x93, 0xFA, '\r', '\n', '\r', '\n'}),
+         bytes({'\r', '\n', '?', '\r', '\n'})},
+        {"UTF-8", TextEncoding::Utf8, "", bytes({'A', 0xE6, 0x97, 0xA5, '\r', '\n', '\r', '\n'}),
+         bytes({'\r', '\n', 0xED, 0x95, 0x9C, '\r', '\n'})},
+        {"UTF-16BE", TextEncoding::Utf16BigEndian, bytes({0xFE, 0xFF}),
+         bytes({0, 'A', 0x65, 0xE5, 0, '\r', 0, '\n', 0, '\r', 0, '\n'}),
+         bytes({0, '\r', 0, '\n', 0xD5, 0x5C, 0, '\r', 0, '\n'})},
+        {"UTF-16LE", TextEncoding::Utf16LittleEndian, bytes({0xFF, 0xFE}),
+         bytes({'A', 0, 0xE5, 0x65, '\r', 0, '\n', 0, '\r', 0, '\n', 0}),
+         bytes({'\r', 0, '\n', 0, 0x5C, 0xD5, '\r', 0, '\n', 0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto writer = makeTextWriter(c.encoding);
+        EXPECT_EQ(writer->begin(), c.bom);
+        EXPECT_EQ(writer->page(pageOf({u"A日", u""}), 0), c.first);
+        EXPECT_EQ(writer->page(pageOf({u"한"}), 1), c.second);
+        EXPECT_EQ(writer->end(), "");
+    }
+}
+
+TEST(TextWriterTest, ShiftJisUsesWindowsCodePage932) {
+    // Characters only the Windows form of Shift-JIS has: NEC circled digit, IBM extension, and
+    // the full-width tilde that Windows maps from U+FF5E.
+    const auto writer = makeTextWriter(TextEncoding::ShiftJis);
+    EXPECT_EQ(writer->page(pageOf({u"①髙～"}), 0),
+              bytes({0x87, 0x40, 0xFB, 0xFC, 0x81, 0x60, '\r', '\n'}));
+}
+
+TEST(RtfWriterTest, EscapesByteForByte) {
+    struct Case {
+        icu::UnicodeString line;
+        std::string rtf;
+    };
+    const std::vector<Case> cases = {
+        {u"plain text", "plain text"},
+        {u"a\\b{c}d", "a\\\\b\\{c\\}d"},
+        {u"tab\there", "tab\\tab here"},
+        {u"bell\u0007gone", "bellgone"},
+        {u"é", "\\u233?"},
+        {u"日本", "\\u26085?\\u26412?"},
+        {u"\uFF21", "\\u-223?"},
+        {u"😀", "\\u-10179?\\u-8704?"},
+    };
+    const auto writer = makeRtfWriter(false);
+    for (const Case& c : cases) {
+        std::string utf8;
+        SCOPED_TRACE(c.line.toUTF8String(utf8));
+        EXPECT_EQ(writer->page(pageOf({c.line}), 0),
+                  "\\sectd\\sbkpage\n\\pard\\plain\\f0\\fs21 " + c.rtf + "\\par\n");
+    }
+}
+
+TEST(RtfWriterTest, DocumentFrameAndSections) {
+    const auto writer = makeRtfWriter(false);
+    const std::string head = writer->begin();
+    EXPECT_EQ(head.rfind("{\\rtf1\\ansi\\ansicpg932", 0), 0U);
+    EXPECT_NE(head.find("\\fcharset128"), std::string::npos);
+    EXPECT_NE(head.find("\\uc1"), std::string::npos);
+    EXPECT_EQ(writer->page(pageOf({u"one", u""}), 0),
+              "\\sectd\\sbkpage\n\\pard\\plain\\f0\\fs21 one\\par\n"
+              "\\pard\\plain\\f0\\fs21 \\par\n");
+    EXPECT_EQ(writer->page(pageOf({}), 1), "\\sect\\sectd\\sbkpage\n");
+    EXPECT_EQ(writer->end(), "}\n");
+}
+
+TEST(RtfWriterTest, VerticalSectionsOnlyWhenChosenAndThePageIsVertical) {
+    struct Case {
+        bool option;
+        bool pageVertical;
+        bool expected;
+    };
+    for (const Case& c : std::vector<Case>{{true, true, true},
+                                           {true, false, false},
+                                           {false, true, false},
+                                           {false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.option << c.pageVertical);
+        const auto writer = makeRtfWriter(c.option);
+        const std::string page = writer->page(pageOf({u"縦"}, c.pageVertical), 0);
+        EXPECT_EQ(page.find("\\stextflow1") != std::string::npos, c.expected) << page;
+    }
+}
+
+TEST(SpreadsheetWriterTest, RowsAndEscapes) {
+    const auto writer = makeSpreadsheetWriter();
+    const std::string head = writer->begin();
+    EXPECT_EQ(head.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<?mso-application progid=\"Excel.Sheet\"?>\n",
+                         0),
+              0U);
+    icu::UnicodeString awkward(u"a&b<c>\"d\" \u0001\uFFFE");
+    awkward.append(static_cast<char16_t>(0xD800)); // unpaired surrogate
+    awkward.append(u"\t日😀");
+    EXPECT_EQ(writer->page(pageOf({u"first", u"", awkward}), 0),
+              " <Worksheet ss:Name=\"Page 1\">\n  <Table>\n"
+              "   <Row><Cell><Data ss:Type=\"String\">first</Data></Cell></Row>\n"
+              "   <Row/>\n"
+              "   <Row><Cell><Data ss:Type=\"String\">a&amp;b&lt;c&gt;&quot;d&quot; "
+              "\xEF\xBF\xBD\t日😀</Data></Cell></Row>\n"
+              "  </Table>\n </Worksheet>\n");
+    EXPECT_EQ(writer->end(), "</Workbook>\n");
+}
+
+TEST(SpreadsheetWriterTest, DocumentWithoutPagesStillHasAWorksheet) {
+    const auto writer = makeSpreadsheetWriter();
+    writer->begin();
+    EXPECT_EQ(writer->end(), " <Worksheet ss:Name=\"Page 1\">\n  <Table>\n  </Table>\n"
+                             " </Worksheet>\n</Workbook>\n");
+}
+
+} // namespace
