@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+using inktext::PageFixture;
 using Keelson::Color;
 using Keelson::PDFContents;
 using Keelson::Rectangle;
-using inktext::PageFixture;
 
 namespace {
 
@@ -49,11 +49,11 @@ TEST(BorderedRectanglesTest, UniformBorders) {
     backgroundOnly.setBackgroundColor(Color::GRAY);
 
     const std::vector<Case> cases = {
-        {"box", box(0, 0, 100, 50, 15, 2),
-         " 2  w\n 0  0  1  RG\n 0  0  100  50  re\n S\n 0 G\n"},
+        {"box", box(0, 0, 100, 50, 15, 2), " 2  w\n 0  0  1  RG\n 0  0  100  50  re\n S\n 0 G\n"},
         {"box with corners swapped", box(100, 50, 0, 0, 15, 2),
          " 2  w\n 0  0  1  RG\n 0  0  100  50  re\n S\n 0 G\n"},
-        {"top only", box(0, 0, 100, 50, 1, 1), " 1  w\n 0  0  1  RG\n 0  50  m\n 100  50  l\n S\n 0 G\n"},
+        {"top only", box(0, 0, 100, 50, 1, 1),
+         " 1  w\n 0  0  1  RG\n 0  50  m\n 100  50  l\n S\n 0 G\n"},
         {"bottom only", box(0, 0, 100, 50, 2, 1),
          " 1  w\n 0  0  1  RG\n 0  0  m\n 100  0  l\n S\n 0 G\n"},
         {"right then left", box(0, 0, 100, 50, 12, 1),
@@ -147,8 +147,7 @@ TEST(BorderedRectanglesTest, TextField) {
     PageFixture page;
     EXPECT_EQ(page.bytesOf([](PDFContents& c) { c.drawTextField(10, 20, 110, 50); }), expected);
     PageFixture swapped;
-    EXPECT_EQ(swapped.bytesOf([](PDFContents& c) { c.drawTextField(110, 50, 10, 20); }),
-              expected);
+    EXPECT_EQ(swapped.bytesOf([](PDFContents& c) { c.drawTextField(110, 50, 10, 20); }), expected);
 }
 
 } // namespace

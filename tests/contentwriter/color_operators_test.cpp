@@ -62,7 +62,7 @@ TEST(ColorOperatorsTest, OperatorsWriteExactBytes) {
         {"color stroke gray", [](PDFContents& c) { c.setColorStroke(Color::GRAY); },
          " 0.50196  G\n"},
         {"color masked", [](PDFContents& c) { c.setColorFill(Color(300, 44, 44)); },
-         " 0.17255  G\n"},
+         " 0.17255  g\n"},
         {"same colour twice",
          [](PDFContents& c) {
              c.setColorFill(Color::RED);

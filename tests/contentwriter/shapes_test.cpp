@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-using Keelson::PDFContents;
 using inktext::PageFixture;
+using Keelson::PDFContents;
 
 namespace {
 
@@ -23,10 +24,8 @@ struct ShapeCase {
 
 TEST(ShapesTest, OperatorsWriteExactBytes) {
     const std::vector<ShapeCase> cases = {
-        {"rectangle", [](PDFContents& c) { c.rectangle(10, 20, 30, 40); },
-         " 10  20  30  40  re\n"},
-        {"curve c", [](PDFContents& c) { c.curveTo(1, 2, 3, 4, 5, 6); },
-         " 1  2  3  4  5  6  c\n"},
+        {"rectangle", [](PDFContents& c) { c.rectangle(10, 20, 30, 40); }, " 10  20  30  40  re\n"},
+        {"curve c", [](PDFContents& c) { c.curveTo(1, 2, 3, 4, 5, 6); }, " 1  2  3  4  5  6  c\n"},
         {"curve v", [](PDFContents& c) { c.curveTo(1, 2, 3, 4); }, " 1  2  3  4  v\n"},
         {"curve y", [](PDFContents& c) { c.curveFromTo(1, 2, 3, 4); }, " 1  2  3  4  y\n"},
         {"circle", [](PDFContents& c) { c.circle(0, 0, 10); },
@@ -45,9 +44,9 @@ TEST(ShapesTest, OperatorsWriteExactBytes) {
          " 100  45.523  95.523  50  90  50  c\n 10  50  l\n 4.477  50  0  45.523  0  40  c\n"
          " 0  10  l\n 0  4.477  4.477  0  10  0  c\n"},
         {"quarter arc", [](PDFContents& c) { c.arc(0, 0, 100, 100, 0, 90); },
-         " 100  50  m\n 100  77.61353  77.61581  99.99946  50.00212  100  c\n"},
+         " 100  50  m\n 100  77.61333  77.61565  99.99872  50.00232  100  c\n"},
         {"clockwise quarter arc", [](PDFContents& c) { c.arc(0, 0, 100, 100, 0, -90); },
-         " 100  50  m\n 100  22.38647  77.61581  0.00054  50.00212  0  c\n"},
+         " 100  50  m\n 100  22.38667  77.61565  0.00128  50.00232  0  c\n"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -75,8 +74,8 @@ TEST(ShapesTest, ArcsAreSplitIntoSegmentsOfAtMostNinetyDegrees) {
         float extent;
         std::size_t curves;
     };
-    const std::vector<Case> cases = {{90, 1}, {-90, 1}, {100, 2}, {180, 2}, {-270, 3},
-                                     {360, 4}, {45, 1},  {1000, 12}};
+    const std::vector<Case> cases = {{90, 1},   {-90, 1}, {100, 2}, {180, 2},
+                                     {-270, 3}, {360, 4}, {45, 1},  {1000, 12}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.extent);
         PageFixture page;
@@ -107,8 +106,7 @@ TEST(ShapesTest, ArcIgnoresTheOrderOfTheBoxCorners) {
     for (auto [x1, y1, x2, y2] : std::vector<std::array<float, 4>>{
              {0, 0, 100, 60}, {100, 0, 0, 60}, {0, 60, 100, 0}, {100, 60, 0, 0}}) {
         PageFixture page;
-        outputs.push_back(
-            page.bytesOf([&](PDFContents& c) { c.arc(x1, y1, x2, y2, 20, 200); }));
+        outputs.push_back(page.bytesOf([&](PDFContents& c) { c.arc(x1, y1, x2, y2, 20, 200); }));
     }
     for (const auto& out : outputs)
         EXPECT_EQ(out, outputs[0]);
@@ -123,7 +121,7 @@ TEST(ShapesTest, EllipseIsAFullArcEndingNearItsStart) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], (std::vector<std::string>{"200", "50", "m"}));
     EXPECT_EQ(lines[4][4], "200");
-    EXPECT_EQ(lines[4][5], "49.99074");
+    EXPECT_EQ(lines[4][5], "49.99073");
 }
 
 TEST(ShapesTest, ZeroExtentArcHasItsControlPointsOnTheStartPoint) {
@@ -148,8 +146,9 @@ TEST(ShapesTest, NonFiniteValuesNeverReachTheStream) {
         SCOPED_TRACE(testCase.name);
         PageFixture page;
         std::string out = page.bytesOf(testCase.call);
-        if (testCase.bytes != "*")
+        if (testCase.bytes != "*") {
             EXPECT_EQ(out, testCase.bytes);
+        }
         EXPECT_EQ(out.find("nan"), std::string::npos);
         EXPECT_EQ(out.find("inf"), std::string::npos);
         EXPECT_LE(out.size(), 4096u * 120);

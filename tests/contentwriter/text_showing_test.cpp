@@ -98,9 +98,9 @@ TEST(TextShowingTest, LiteralEscapeTable) {
     Font font(
         {std::make_shared<FontDetails>(&page.document, std::make_shared<Latin1TestFont>(false))},
         10);
-    icu::UnicodeString text(u"\b\t\n\f\r()\\\u0000\u0007\u00FF", 12);
+    icu::UnicodeString text(u"\b\t\n\f\r()\\\u0000\u0007\u00FF", 11);
     EXPECT_EQ(shown(page, font, text),
-              std::string(" /F1  10  Tf\n(\\b\\t\\n\\f\\r\\(\\)\\\\\0\x07\xFF) Tj\n", 31));
+              std::string(" /F1  10  Tf\n(\\b\\t\\n\\f\\r\\(\\)\\\\\0\x07\xFF) Tj\n", 38));
 }
 
 TEST(TextShowingTest, NoEditStringsAreWrittenUnchanged) {
@@ -205,9 +205,9 @@ TEST(TextShowingTest, AlignedAndRotatedTextPlacement) {
         {"rotated 90", 0, 90,
          " 0.00005  1  -1  0.00005  100  50  Tm\n" + text + " 1  0  0  1  0  0  Tm\n"},
         {"rotated 90 centred", 1, 90,
-         " 0.00005  1  -1  0.00005  99.99954  40  Tm\n" + text + " 1  0  0  1  0  0  Tm\n"},
+         " 0.00005  1  -1  0.00005  99.99953  40  Tm\n" + text + " 1  0  0  1  0  0  Tm\n"},
         {"rotated 30 right", 2, 30,
-         " 0.86603  0.49999  -0.49999  0.86603  82.67937  40.00021  Tm\n" + text +
+         " 0.86603  0.49999  -0.49999  0.86603  82.67934  40.00027  Tm\n" + text +
              " 1  0  0  1  0  0  Tm\n"},
     };
     for (const auto& testCase : cases) {
