@@ -1,0 +1,89 @@
+#include "launcher/ConverterLauncher.h"
+
+#include "launcher/ConverterExitCode.h"
+
+#include <platform/process.h>
+
+using namespace ConverterCommand;
+
+CConverterLauncher::CConverterLauncher(std::recursive_mutex& lock) : m_lock(lock) {}
+
+void CConverterLauncher::SetRunningFlag() {
+    std::lock_guard guard(m_lock);
+    m_running = true;
+}
+
+void CConverterLauncher::ClearRunningFlag() {
+    std::lock_guard guard(m_lock);
+    m_running = false;
+}
+
+bool CConverterLauncher::IsRunning() const {
+    std::lock_guard guard(m_lock);
+    return m_running;
+}
+
+bool CConverterLauncher::RequestStop() {
+    std::lock_guard guard(m_lock);
+    const bool wasRunning = m_running;
+    m_running = false;
+    return wasRunning;
+}
+
+std::string CConverterLauncher::LastCommandLine() const {
+    std::lock_guard guard(m_lock);
+    return m_lastCommandLine;
+}
+
+Platform::EnvironmentBlock CConverterLauncher::ConverterEnvironment() const {
+    Platform::EnvironmentBlock environment = Platform::EnvironmentBlock::fromProcess();
+    AddConverterVariables(environment, m_installFolder, m_tempFolder);
+    environment.set(kCommandKeyVariable, kCommandKey);
+    return environment;
+}
+
+int CConverterLauncher::RunConverter(const std::string& converter, const std::string& source,
+                                     const std::string& output, int reserved) {
+    if (IsExcelConverter(converter))
+        return RunExcelConverter(converter, source, output, reserved);
+    return Launch(BuildCommandLine(m_installFolder + converter, source, output));
+}
+
+int CConverterLauncher::RunExcelConverter(const std::string& converter, const std::string& source,
+                                          const std::string& output, int /*reserved*/) {
+    return Launch(BuildExcelCommandLine(m_installFolder + converter, source, output));
+}
+
+int CConverterLauncher::Launch(const CommandLine& commandLine) {
+    {
+        std::lock_guard guard(m_lock);
+        m_lastCommandLine = commandLine.text;
+    }
+    std::uint32_t rawCode = ConverterExitCode::kNotStartedRawCode;
+    try {
+        Platform::ChildProcess child = Platform::ChildProcess::spawn(
+            commandLine.arguments.front(), commandLine.arguments, ConverterEnvironment());
+        if (child.isStarted()) {
+            SetRunningFlag();
+            while (true) {
+                const auto waited = child.wait(kWaitSlice);
+                if (waited == Platform::ChildProcess::WaitResult::Exited) {
+                    rawCode = child.exitCode();
+                    break;
+                }
+                if (waited == Platform::ChildProcess::WaitResult::Failed)
+                    break; // the child is ended with the object; the result is an error
+                if (!IsRunning()) {
+                    // Stop request: the flag is already clear and stays so.
+                    child.terminateGroup(kTerminateGrace);
+                    return ConverterExitCode::kStopped;
+                }
+            }
+        }
+    } catch (...) {
+        rawCode = ConverterExitCode::kNotStartedRawCode;
+    }
+    const int result = ConverterExitCode::MapExitCode(rawCode);
+    ClearRunningFlag();
+    return result;
+}

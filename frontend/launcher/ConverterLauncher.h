@@ -1,0 +1,55 @@
+#pragma once
+
+// Runs one converter program as a child process and waits for it in slices, so that a stop
+// request from the user-interface thread ends it. Owned by the main window; the running flag
+// it keeps is guarded by the application's lock.
+
+#include "launcher/ConverterCommandLine.h"
+
+#include <chrono>
+#include <mutex>
+#include <string>
+
+class CConverterLauncher {
+public:
+    static constexpr std::chrono::milliseconds kWaitSlice{500};
+    static constexpr std::chrono::milliseconds kTerminateGrace{200};
+
+    explicit CConverterLauncher(std::recursive_mutex& lock);
+    CConverterLauncher(const CConverterLauncher&) = delete;
+    CConverterLauncher& operator=(const CConverterLauncher&) = delete;
+
+    // The installation folder (ending in '/') and the private temporary folder (empty when
+    // there is none); set at start-up, before any run.
+    void SetInstallFolder(std::string folder) { m_installFolder = std::move(folder); }
+    void SetTempFolder(std::string folder) { m_tempFolder = std::move(folder); }
+
+    // Runs converter (a file name in the installation folder) on source, writing output, and
+    // returns the result code: 0 success, 32 stopped, otherwise the error bit of the exit code.
+    int RunConverter(const std::string& converter, const std::string& source,
+                     const std::string& output, int reserved = 0);
+    // The same with the nine-field command line of the Excel converter.
+    int RunExcelConverter(const std::string& converter, const std::string& source,
+                          const std::string& output, int reserved = 0);
+
+    // The converter-running flag; each access takes the lock.
+    void SetRunningFlag();
+    void ClearRunningFlag();
+    bool IsRunning() const;
+    // The stop request: clears the flag when it is set and tells whether it was.
+    bool RequestStop();
+
+    // The environment the next converter gets: this process's plus the converter variables.
+    Platform::EnvironmentBlock ConverterEnvironment() const;
+    // The command-line text of the last launch, for logs.
+    std::string LastCommandLine() const;
+
+private:
+    int Launch(const ConverterCommand::CommandLine& commandLine);
+
+    std::recursive_mutex& m_lock;
+    bool m_running = false;
+    std::string m_installFolder;
+    std::string m_tempFolder;
+    std::string m_lastCommandLine;
+};

@@ -1,0 +1,187 @@
+#include <platform/registry.h>
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+using TestSupport::readFile;
+using TestSupport::TempDir;
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class DropverterRegTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("DROPVERTER_USER_HIVE", dir.file("user.hive").c_str(), 1);
+        ::setenv("DROPVERTER_MACHINE_HIVE", dir.file("machine.hive").c_str(), 1);
+    }
+
+    RunResult run(const std::vector<std::string>& arguments) {
+        std::string command = shellQuote(DROPVERTER_REG_PATH);
+        for (const std::string& argument : arguments)
+            command += " " + shellQuote(argument);
+        command += " >" + shellQuote(dir.file("out")) + " 2>" + shellQuote(dir.file("err"));
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.file("out")),
+                readFile(dir.file("err"))};
+    }
+
+    void expectSuccess(const std::vector<std::string>& arguments) {
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+    }
+
+    TempDir dir;
+};
+
+TEST_F(DropverterRegTest, AddedValuesAreQueriedInRegFormat) {
+    struct Case {
+        const char* type;
+        const char* data;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"REG_SZ", "/opt/tessaline/", "/opt/tessaline/"},
+        {"REG_SZ", "表示 フォルダ", "表示 フォルダ"},
+        {"REG_SZ", "", ""},
+        {"REG_DWORD", "42", "0x2a"},
+        {"REG_DWORD", "0xFFFFFFFF", "0xffffffff"},
+        {"reg_dword", "0", "0x0"},
+        {"REG_BINARY", "00ff10Ab", "00FF10AB"},
+        {"REG_BINARY", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.data);
+        expectSuccess({"add", "HKCU\\Software\\Tessaline\\Test", "Value", c.type, c.data});
+        const RunResult result = run({"query", "HKCU\\Software\\Tessaline\\Test", "Value"});
+        EXPECT_EQ(result.exitCode, 0);
+        std::string type = c.type;
+        for (char& ch : type)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(result.out, "HKEY_CURRENT_USER\\Software\\Tessaline\\Test\n    Value    " + type +
+                                  "    " + c.shown + "\n");
+    }
+}
+
+TEST_F(DropverterRegTest, StoredBytesAreWhatTheFrontEndReads) {
+    expectSuccess({"add", "HKEY_LOCAL_MACHINE\\Software\\Tessaline\\TextorraDD\\3.0\\AppID",
+                   "AppPath", "REG_SZ", "/opt/conv/"});
+    expectSuccess({"add", "hklm\\SOFTWARE\\Tessaline\\TextorraDD\\3.0\\AppID", "Mode", "REG_DWORD",
+                   "0x01020304"});
+    using namespace Platform;
+    RegKey key;
+    ASSERT_EQ(regOpenKey(HiveRoot::LocalMachine, "Software\\Tessaline\\TextorraDD\\3.0\\AppID",
+                         RegAccess::Read, key),
+              RegResult::Success);
+    std::uint8_t buffer[32] = {};
+    std::uint32_t size = sizeof buffer;
+    RegType type = RegNone;
+    ASSERT_EQ(regQueryValue(key, "AppPath", &type, buffer, &size), RegResult::Success);
+    EXPECT_EQ(type, RegSz);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), size), std::string("/opt/conv/\0", 11));
+    size = sizeof buffer;
+    ASSERT_EQ(regQueryValue(key, "mode", &type, buffer, &size), RegResult::Success);
+    EXPECT_EQ(type, RegDword);
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + size),
+              (std::vector<std::uint8_t>{4, 3, 2, 1}));
+}
+
+TEST_F(DropverterRegTest, QueryKeyListsValuesThenSubkeys) {
+    expectSuccess({"add", "HKCU\\Software\\K", "b", "REG_SZ", "two"});
+    expectSuccess({"add", "HKCU\\Software\\K", "A", "REG_DWORD", "1"});
+    expectSuccess({"add", "HKCU\\Software\\K", "", "REG_SZ", "default"});
+    expectSuccess({"add", "HKCU\\Software\\K\\Sub", "x", "REG_SZ", "y"});
+    const RunResult result = run({"query", "HKCU\\Software\\K"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "HKEY_CURRENT_USER\\Software\\K\n"
+                          "    (Default)    REG_SZ    default\n"
+                          "    A    REG_DWORD    0x1\n"
+                          "    b    REG_SZ    two\n"
+                          "\n"
+                          "HKEY_CURRENT_USER\\Software\\K\\Sub\n");
+}
+
+TEST_F(DropverterRegTest, DeleteRemovesValuesAndWholeKeys) {
+    expectSuccess({"add", "HKCU\\Software\\D\\E\\F", "v", "REG_SZ", "x"});
+    expectSuccess({"add", "HKCU\\Software\\D", "w", "REG_SZ", "x"});
+    expectSuccess({"delete", "HKCU\\Software\\D", "W"});
+    EXPECT_EQ(run({"query", "HKCU\\Software\\D", "w"}).exitCode, 1);
+    expectSuccess({"delete", "HKCU\\Software\\D"});
+    EXPECT_EQ(run({"query", "HKCU\\Software\\D"}).exitCode, 1);
+    EXPECT_EQ(run({"query", "HKCU\\Software"}).exitCode, 0);
+}
+
+TEST_F(DropverterRegTest, MissingKeysAndValuesExitWithOne) {
+    expectSuccess({"add", "HKCU\\Software\\M", "v", "REG_SZ", "x"});
+    const std::vector<std::vector<std::string>> cases = {
+        {"query", "HKCU\\Software\\Missing"},  {"query", "HKCU\\Software\\M", "other"},
+        {"query", "HKLM\\Software"},           {"delete", "HKCU\\Software\\M", "other"},
+        {"delete", "HKCU\\Software\\Missing"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+    }
+}
+
+TEST_F(DropverterRegTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"list", "HKCU\\Software"},
+        {"query"},
+        {"query", "HKCR\\Software"},
+        {"query", "Software\\Tessaline"},
+        {"query", "HKCU\\Software", "a", "b"},
+        {"add", "HKCU\\Software\\X", "v", "REG_SZ"},
+        {"add", "HKCU\\Software\\X", "v", "REG_EXPAND_SZ", "x"},
+        {"add", "HKCU\\Software\\X", "v", "REG_DWORD", "12x"},
+        {"add", "HKCU\\Software\\X", "v", "REG_DWORD", "-1"},
+        {"add", "HKCU\\Software\\X", "v", "REG_DWORD", "0x100000000"},
+        {"add", "HKCU\\Software\\X", "v", "REG_DWORD", ""},
+        {"add", "HKCU\\Software\\X", "v", "REG_BINARY", "abc"},
+        {"add", "HKCU\\Software\\X", "v", "REG_BINARY", "zz"},
+        {"add", "HKCU\\Software\\\\X", "v", "REG_SZ", "x"},
+        {"delete", "HKCU"},
+    };
+    for (const auto& arguments : cases) {
+        std::string trace;
+        for (const auto& argument : arguments)
+            trace += argument + " ";
+        SCOPED_TRACE(trace);
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+    }
+    // Nothing was written by the refused commands.
+    EXPECT_EQ(run({"query", "HKCU\\Software\\X"}).exitCode, 1);
+}
+
+TEST_F(DropverterRegTest, CorruptHiveIsReportedAndLeftAlone) {
+    TestSupport::writeFile(dir.file("user.hive"), std::string(4096, 'z'));
+    EXPECT_EQ(run({"query", "HKCU\\Software"}).exitCode, 1);
+    EXPECT_EQ(run({"add", "HKCU\\Software\\X", "v", "REG_SZ", "x"}).exitCode, 1);
+    EXPECT_EQ(readFile(dir.file("user.hive")), std::string(4096, 'z'));
+}
+
+} // namespace
