@@ -218,7 +218,7 @@ TEST(ConverterProgramTest, ReadOptionOfAnotherLengthIsLaidOverTheBuiltInRecord) 
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> record(c.size, 0);
         const std::string password = "user";
-        std::copy(password.begin(), password.end(), record.begin() + 32);
+        std::copy_n(password.begin(), std::min(password.size(), c.size - 32), record.begin() + 32);
         h.storeRawReadOption(record);
         const std::string output = h.file("out" + std::to_string(c.size) + ".txt");
         EXPECT_EQ(h.convert(ConverterHarness::program("Outtxt.exe"), locked, output).code, c.code);
