@@ -105,6 +105,10 @@ bool CDialog::IsOpen() const {
     return WithModel(false, [](DialogModel&) { return true; });
 }
 
+bool CDialog::HasEnded() const {
+    return WithModel(false, [this](DialogModel&) { return endCode_.has_value(); });
+}
+
 const DialogModel& CDialog::Model() const {
     if (!model_) {
         throw std::logic_error("the dialog is not open");

@@ -89,6 +89,8 @@ public:
     int DoModal();
     void EndDialog(int code);
     bool IsOpen() const;
+    // EndDialog() has been called and the modal run is about to return.
+    bool HasEnded() const;
     bool UpdateData(bool saveAndValidate = true);
 
     // --- controls ------------------------------------------------------------------------

@@ -75,7 +75,9 @@ void CPropertySheet::RebuildTemplate() {
     // Tab control around the page area, then one row of buttons aligned right.
     const int tabWidth = pageWidth + 8;
     const int tabHeight = pageHeight + 22;
-    const int width = tabWidth + 2 * kMargin;
+    // The button row leaves room for one more button left of OK, at the same spacing.
+    const int buttonRow = 5 * kButtonWidth + 4 * kButtonGap;
+    const int width = std::max(tabWidth, buttonRow) + 2 * kMargin;
     const int buttonsY = kMargin + tabHeight + kMargin;
     const int height = buttonsY + kButtonHeight + kMargin;
     const int step = kButtonWidth + kButtonGap;
