@@ -152,6 +152,36 @@ TEST(ConverterProgramTest, ExcelWritesOneRowPerLineWithFourOrNineFields) {
         EXPECT_TRUE(contains(xml, ">日本語のテキスト<"));
         EXPECT_TRUE(contains(xml, ">Fish &amp; &lt;chips&gt; {braces} back\\slash<"));
         EXPECT_TRUE(contains(xml, "</Workbook>\n"));
+        EXPECT_EQ(runProgram({"xmllint", "--noout", output}).code, 0) << "well-formed XML";
+    }
+}
+
+TEST(ConverterProgramTest, VerticalWritingOptionMakesVerticalSections) {
+    ConverterHarness h;
+    const std::string vertical = h.file("vertical.pdf");
+    writeFile(vertical, makeTextPdf({{"縦書きの文章", "二行目"}}, Writing::Vertical));
+    const std::string horizontal = writeSample(h);
+    struct Case {
+        const char* name;
+        std::string source;
+        std::uint32_t flag;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"vertical PDF, option on", vertical, 1, true},
+        {"vertical PDF, any non-zero word", vertical, 7, true},
+        {"vertical PDF, option off", vertical, 0, false},
+        {"horizontal PDF, option on", horizontal, 1, false},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.storeVerticalWriting(c.flag);
+        const std::string output = h.file("out" + std::to_string(run++) + ".doc");
+        ASSERT_EQ(h.convert(ConverterHarness::program("Outdoc.exe"), c.source, output).code, 0);
+        const std::string rtf = readFile(output);
+        EXPECT_EQ(contains(rtf, "\\stextflow1"), c.expected);
+        EXPECT_TRUE(contains(rtf, c.source == vertical ? "\\u32294?" : "Hello converter"));
     }
 }
 

@@ -79,6 +79,21 @@ TEST_F(PdfSourceTest, PagesInOrderWithTheirLines) {
     EXPECT_FALSE(source->page(0, false, true).vertical);
 }
 
+TEST_F(PdfSourceTest, VerticalWritingIsDetected) {
+    const std::string vertical = dir.file("vertical.pdf");
+    writeFile(vertical, makeTextPdf({{"縦書きの文章です", "二行目"}}, Writing::Vertical));
+    const auto source = open(vertical, "", OpenStatus::Opened);
+    ASSERT_TRUE(source);
+    const PageText page = source->page(0, false, true);
+    EXPECT_TRUE(page.vertical);
+    std::string all;
+    for (const std::string& line : utf8Lines(page.lines)) {
+        all += line;
+    }
+    EXPECT_NE(all.find("縦書きの文章です"), std::string::npos) << all;
+    EXPECT_FALSE(source->page(0, false, false).vertical) << "detected only when asked";
+}
+
 TEST_F(PdfSourceTest, OpenStatuses) {
     const std::string locked = dir.file("locked.pdf");
     qpdfEncrypt(plain, locked, "user", "owner", {});
