@@ -20,12 +20,11 @@ public:
     using Run = std::pair<FontDetails*, icu::UnicodeString>;
 
     explicit Font(float size = 10) : size_(size) {}
-    Font(std::vector<std::shared_ptr<FontDetails>> details, float size)
-        : details_(std::move(details)), size_(size) {}
+    // Null entries are left out.
+    Font(std::vector<std::shared_ptr<FontDetails>> details, float size);
 
-    void addFontDetails(std::shared_ptr<FontDetails> details) {
-        details_.push_back(std::move(details));
-    }
+    // Appends details to the list (a null pointer is ignored).
+    void addFontDetails(std::shared_ptr<FontDetails> details);
     // The first font details, or null when there are none.
     FontDetails* getFontDetail() const { return details_.empty() ? nullptr : details_[0].get(); }
     const std::vector<std::shared_ptr<FontDetails>>& getFontDetails() const { return details_; }

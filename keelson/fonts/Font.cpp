@@ -3,19 +3,31 @@
 #include "keelson/BaseFont.h"
 #include "keelson/FontDetails.h"
 
+#include <utility>
+
 namespace Keelson {
 namespace {
 
 FontDetails* firstFontWith(const std::vector<std::shared_ptr<FontDetails>>& details,
                            unsigned short unit) {
     for (const auto& candidate : details) {
-        if (candidate && candidate->getBaseFont()->charExists(unit))
+        if (candidate->getBaseFont()->charExists(unit))
             return candidate.get();
     }
     return nullptr;
 }
 
 } // namespace
+
+Font::Font(std::vector<std::shared_ptr<FontDetails>> details, float size) : size_(size) {
+    for (auto& entry : details)
+        addFontDetails(std::move(entry));
+}
+
+void Font::addFontDetails(std::shared_ptr<FontDetails> details) {
+    if (details)
+        details_.push_back(std::move(details));
+}
 
 std::vector<Font::Run> Font::parseText(const icu::UnicodeString& text) const {
     std::vector<Run> runs;
