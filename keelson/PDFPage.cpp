@@ -47,6 +47,13 @@ float coordinate(const PDFArray& box, std::size_t index) {
 } // namespace
 
 Rectangle PDFPage::getRectangle() const {
+    Rectangle box = getMediaBox();
+    if (box.rotation == 90 || box.rotation == 270)
+        return Rectangle(box.bottom, box.left, box.top, box.right, box.rotation);
+    return box;
+}
+
+Rectangle PDFPage::getMediaBox() const {
     Rectangle rectangle;
     if (PDFArray* box = getArray("/MediaBox"); box && box->size() == 4) {
         rectangle.left = coordinate(*box, 0);

@@ -20,7 +20,11 @@ public:
     // Returns false (and changes nothing) for a null reference.
     bool addPDFContent(PDFIndirect* stream);
 
-    // The media box with the page rotation.
+    // The media box as stored (left, bottom, right, top), with the page rotation.
+    Rectangle getMediaBox() const;
+    // The page as it is displayed, with its rotation: the media box, with width and height
+    // exchanged for a rotation of 90 or 270 degrees. This is the rectangle PDFContents takes,
+    // so that a caller draws a turned page in its upright coordinates.
     Rectangle getRectangle() const;
     int getRotation() const;
 

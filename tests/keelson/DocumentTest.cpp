@@ -107,12 +107,18 @@ TEST(PDFDocument, PagesCountFromOneAndMissingPagesAreReported) {
     PDFPage* page = document.createPage(Rectangle(0, 0, 200, 100));
     EXPECT_EQ(document.getPage(1), page);
     EXPECT_EQ(page->getRectangle().getWidth(), 200);
+    PDFPage* turned = document.createPage(Rectangle(0, 0, 200, 100, 450));
+    EXPECT_EQ(turned->getMediaBox().getWidth(), 200);
+    EXPECT_EQ(turned->getMediaBox().getRotation(), 90);
+    EXPECT_EQ(turned->getRectangle().getWidth(), 100);
+    EXPECT_EQ(turned->getRectangle().getHeight(), 200);
+    EXPECT_EQ(turned->getRectangle().getRotation(), 90);
     EXPECT_EQ(page->getResource(), nullptr);
     try {
-        document.getPage(2);
-        FAIL() << "page 2 does not exist";
+        document.getPage(3);
+        FAIL() << "page 3 does not exist";
     } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "No page 2 in the document, which has 1 pages.");
+        EXPECT_STREQ(error.what(), "No page 3 in the document, which has 2 pages.");
     }
     EXPECT_THROW(document.getPage(0), std::out_of_range);
     EXPECT_THROW(document.createPage(Rectangle(0, 0, 10, 10, 45)), std::invalid_argument);
