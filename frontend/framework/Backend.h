@@ -16,7 +16,7 @@ namespace fw {
 class CDialog;
 
 enum class ControlChange { Text, Check, Enabled, Visible, Items, Selection, Limit, Font, Created };
-enum class WindowChange { Caption, AcceptFiles, SystemMenu, Style, Focus, ActivePage };
+enum class WindowChange { Caption, AcceptFiles, SystemMenu, Style, Focus, ActivePage, Icon };
 
 // The backend's side of one open dialog (or property page). The framework calls it on the
 // user-interface thread after it changed the dialog's model, and asks it for geometry.

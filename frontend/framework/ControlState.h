@@ -55,6 +55,7 @@ struct DialogModel {
     bool acceptFiles = false;
     std::vector<MenuItem> systemMenu; // items appended to the system menu
     int focusId = 0;
+    int iconId = 0; // icon resource of the window; 0: the backend's default
     std::vector<ControlState> controls;
 
     ControlState* find(int id);

@@ -133,6 +133,8 @@ public:
     // --- window --------------------------------------------------------------------------
     WindowPlacement GetWindowPlacement() const;
     void SetWindowPlacement(const WindowPlacement& placement);
+    void SetIcon(int iconResourceId); // large and small icon of the window
+    int GetIcon() const;
     void DragAcceptFiles(bool accept = true);
     bool AcceptsFiles() const;
     void AppendSystemMenu(int id, std::string_view text);

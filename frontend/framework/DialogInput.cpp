@@ -131,6 +131,8 @@ void CDialog::DefaultKeyHandling(Key key, int focusId) {
             }
         }
         Dispatch(IDOK, BN_CLICKED);
+    } else if (key == Key::F1) {
+        Dispatch(ID_HELP, BN_CLICKED);
     } else if (key == Key::Escape) {
         const ControlState* cancel = Control(IDCANCEL);
         if (cancel == nullptr || cancel->enabled) {

@@ -10,6 +10,17 @@ void CDialog::SetWindowPlacement(const WindowPlacement& placement) {
     WithModelDo([&](DialogModel&) { peer_->setPlacement(placement); });
 }
 
+void CDialog::SetIcon(int iconResourceId) {
+    WithModelDo([&](DialogModel& model) {
+        model.iconId = iconResourceId;
+        NotifyWindow(WindowChange::Icon);
+    });
+}
+
+int CDialog::GetIcon() const {
+    return WithModel(0, [](DialogModel& model) { return model.iconId; });
+}
+
 void CDialog::DragAcceptFiles(bool accept) {
     WithModelDo([&](DialogModel& model) {
         model.acceptFiles = accept;

@@ -35,6 +35,10 @@ bool CPropertyPage::AcceptsInputHere() const {
 
 void CPropertyPage::DefaultKeyHandling(Key key, int focusId) {
     const ControlState* focused = Control(focusId);
+    // Help goes to the page first and to the sheet when the page has no handler for it.
+    if (key == Key::F1 && OnCommand(ID_HELP, BN_CLICKED)) {
+        return;
+    }
     if (key == Key::Enter && focused != nullptr && focused->isButtonLike()) {
         UserClick(focusId);
         return;

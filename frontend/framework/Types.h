@@ -58,7 +58,7 @@ struct WindowPlacement {
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
-enum class Key { Enter, Escape, Other };
+enum class Key { Enter, Escape, F1, Other }; // F1 sends the help command (ID_HELP)
 
 // A message seen by the key filter before it is dispatched.
 struct KeyMessage {

@@ -235,3 +235,19 @@ TEST_F(SheetTest, SheetIsLargeEnoughForItsLargestPage) {
 
 } // namespace
 } // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+TEST_F(SheetTest, F1OnAPageReachesTheSheetAsTheHelpCommand) {
+    Run(sheet, [&](CDialog& d) {
+        EXPECT_TRUE(first.UserKeyDown(Key::F1, IDC_PAGE_EDIT));
+        EXPECT_FALSE(d.HasEnded());
+        d.UserClick(IDCANCEL);
+    });
+    ASSERT_FALSE(sheet.commands.empty());
+    EXPECT_EQ(sheet.commands.front(), (std::pair{ID_HELP, BN_CLICKED}));
+}
+
+} // namespace
+} // namespace fwtest

@@ -111,3 +111,19 @@ TEST_F(FrameworkTest, ControlStateSnapshotCarriesTemplateData) {
 
 } // namespace
 } // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+TEST_F(FrameworkTest, WindowIconIsKeptAsAResourceId) {
+    TestDialog dialog;
+    Run(dialog, [](CDialog& d) {
+        EXPECT_EQ(d.GetIcon(), 0);
+        d.SetIcon(128);
+        EXPECT_EQ(d.GetIcon(), 128);
+        d.UserClick(IDOK);
+    });
+}
+
+} // namespace
+} // namespace fwtest
