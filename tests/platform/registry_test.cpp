@@ -61,6 +61,8 @@ TEST_F(RegistryTest, NewUserHiveHasSoftwareAndIsPrivate) {
     struct stat info {};
     ASSERT_EQ(::stat(userHive.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(dir.file("config/tessaline").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
     RegKey missing;
     EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\Tessaline", RegAccess::Read, missing),
               RegResult::NotFound);
@@ -252,8 +254,16 @@ TEST_F(RegistryTest, MachineHiveIsMadeOnlyForWriting) {
     EXPECT_FALSE(std::filesystem::exists(machineHive));
 
     RegKey root;
+    const mode_t previousMask = ::umask(022);
     ASSERT_EQ(regOpenKey(HiveRoot::LocalMachine, "", RegAccess::ReadWrite, root),
               RegResult::Success);
+    ::umask(previousMask);
+    // Everybody may read the machine-wide hive.
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("machine").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    ASSERT_EQ(::stat(machineHive.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
     // A machine hive starts with its root only.
     EXPECT_EQ(regOpenKey(HiveRoot::LocalMachine, "Software", RegAccess::Read, key),
               RegResult::NotFound);

@@ -19,11 +19,11 @@ constexpr std::int64_t kApplicationId = 0x44525648; // "DRVH"
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 15000;
 
-bool makeParentFolders(const std::string& path) {
+bool makeParentFolders(const std::string& path, mode_t mode) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST)
             return false;
     }
     return true;
@@ -31,7 +31,9 @@ bool makeParentFolders(const std::string& path) {
 
 // Creates an empty file with the hive's permissions; an existing file is left as it is.
 bool createEmptyFile(const std::string& path, mode_t mode) {
-    if (!makeParentFolders(path))
+    // Folders made for the per-user hive are private; the machine-wide one is read by all.
+    const mode_t folderMode = (mode & 0044) ? 0755 : 0700;
+    if (!makeParentFolders(path, folderMode))
         return false;
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0)
