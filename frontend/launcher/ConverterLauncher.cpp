@@ -30,6 +30,12 @@ bool CConverterLauncher::RequestStop() {
     return wasRunning;
 }
 
+void CConverterLauncher::Shutdown() {
+    std::lock_guard guard(m_lock);
+    m_shutdown = true;
+    m_running = false;
+}
+
 std::string CConverterLauncher::LastCommandLine() const {
     std::lock_guard guard(m_lock);
     return m_lastCommandLine;
@@ -58,13 +64,22 @@ int CConverterLauncher::Launch(const CommandLine& commandLine) {
     {
         std::lock_guard guard(m_lock);
         m_lastCommandLine = commandLine.text;
+        if (m_shutdown)
+            return ConverterExitCode::kStopped;
     }
     std::uint32_t rawCode = ConverterExitCode::kNotStartedRawCode;
     try {
         Platform::ChildProcess child = Platform::ChildProcess::spawn(
             commandLine.arguments.front(), commandLine.arguments, ConverterEnvironment());
         if (child.isStarted()) {
-            SetRunningFlag();
+            {
+                std::lock_guard guard(m_lock);
+                if (m_shutdown) {
+                    child.terminateGroup(kTerminateGrace);
+                    return ConverterExitCode::kStopped;
+                }
+                m_running = true;
+            }
             while (true) {
                 const auto waited = child.wait(kWaitSlice);
                 if (waited == Platform::ChildProcess::WaitResult::Exited) {

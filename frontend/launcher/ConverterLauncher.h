@@ -38,6 +38,9 @@ public:
     bool IsRunning() const;
     // The stop request: clears the flag when it is set and tells whether it was.
     bool RequestStop();
+    // For closing the window during a run: stops the running converter like RequestStop, and
+    // every later launch returns 32 at once without starting its converter.
+    void Shutdown();
 
     // The environment the next converter gets: this process's plus the converter variables.
     Platform::EnvironmentBlock ConverterEnvironment() const;
@@ -49,6 +52,7 @@ private:
 
     std::recursive_mutex& m_lock;
     bool m_running = false;
+    bool m_shutdown = false;
     std::string m_installFolder;
     std::string m_tempFolder;
     std::string m_lastCommandLine;

@@ -197,6 +197,22 @@ TEST_F(ConverterLauncherTest, StopRequestEndsTheConverterWithinOneSlice) {
     EXPECT_FALSE(launcher.RequestStop());
 }
 
+TEST_F(ConverterLauncherTest, ShutdownStopsTheRunningConverterAndEveryLaterOne) {
+    ::setenv("TEST_SLEEP", "60", 1);
+    auto run = std::async(std::launch::async,
+                          [&] { return launcher.RunConverter("Outjtd.exe", source, output); });
+    for (int i = 0; i < 3000 && !launcher.IsRunning(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(launcher.IsRunning());
+    launcher.Shutdown();
+    ASSERT_EQ(run.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(run.get(), 32);
+    fs::remove(records + "/Outdoc.exe.argv");
+    EXPECT_EQ(launcher.RunConverter("Outdoc.exe", source, output), 32);
+    EXPECT_FALSE(fs::exists(records + "/Outdoc.exe.argv"));
+    EXPECT_FALSE(launcher.IsRunning());
+}
+
 TEST_F(ConverterLauncherTest, StopRequestWithoutRunningConverterDoesNothing) {
     EXPECT_FALSE(launcher.RequestStop());
     launcher.SetRunningFlag();
