@@ -321,6 +321,16 @@ TEST(ConverterProgramTest, TableFolderDefaultsToBase2BesideTheProgram) {
     EXPECT_TRUE(fileExists(output));
 }
 
+TEST(ConverterProgramTest, UnreadableHiveGivesTheBuiltInOptions) {
+    ConverterHarness h;
+    const std::string garbage(4096, '\x5A');
+    writeFile(h.file("user.hive"), garbage);
+    const std::string output = h.file("out.txt");
+    ASSERT_EQ(h.convert(ConverterHarness::program("Outtxt.exe"), writeSample(h), output).code, 0);
+    EXPECT_TRUE(contains(readFile(output), "\x93\xFA\x96\x7B\x8C\xEA")) << "Shift-JIS";
+    EXPECT_EQ(readFile(h.file("user.hive")), garbage) << "the hive file is left alone";
+}
+
 TEST(ConverterProgramTest, UnreadableInputs) {
     ConverterHarness h;
     writeFile(h.file("notes.pdf"), "just some notes\n");
