@@ -24,7 +24,9 @@
 //   prompt run there while the worker waits. When the backend shuts down before the call
 //   could run, the call returns its default: DoModal() then returns IDCANCEL.
 // - The user-interface thread must never block on a worker that may be waiting for it:
-//   wait with ProcessEventsUntil() instead (see Backend.h).
+//   wait with ProcessEventsUntil() instead (see Backend.h). A window that must outlive its
+//   worker (closing during a run) asks the worker to stop, waits for it that way, and only
+//   then ends; events handled while it waits can deliver a second close, so guard OnClose().
 // - No class above the framework knows which backend runs.
 
 #include "framework/Backend.h"

@@ -144,3 +144,64 @@ TEST_F(FrameworkTest, ProcessEventsUntilGivesUpAtTheTimeout) {
 
 } // namespace
 } // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+// A window whose worker writes lines until asked to stop; closing it stops the worker and
+// waits for it while still serving the worker's calls.
+class RunningWindow : public TestDialog {
+public:
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> written{0};
+    std::thread worker;
+    int closes = 0;
+
+    RunningWindow() {
+        onDo = [this] {
+            worker = std::thread([this] {
+                while (!stop) {
+                    AddString(IDC_LINES, "line");
+                    ++written;
+                }
+                SetDlgItemText(IDC_NAME, "stopped");
+                finished = true;
+            });
+        };
+    }
+    ~RunningWindow() override {
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+
+protected:
+    void OnClose() override {
+        if (++closes > 1) {
+            return;
+        }
+        stop = true;
+        ProcessEventsUntil([this] { return finished.load(); }, std::chrono::seconds(30));
+        worker.join();
+        TestDialog::OnClose();
+    }
+};
+
+TEST_F(FrameworkTest, ClosingDuringARunWaitsForTheWorkerWithoutDeadlock) {
+    RunningWindow window;
+    std::string lastText;
+    const int code = Run(window, [&](CDialog& d) {
+        d.UserClick(IDC_DO);
+        ProcessEventsUntil([&] { return window.written >= 20; }, 30s);
+        d.UserClose();
+        lastText = d.GetDlgItemText(IDC_NAME);
+    });
+    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_TRUE(window.finished);
+    EXPECT_EQ(lastText, "stopped"); // the worker's last call ran before the window ended
+    EXPECT_EQ(backend.forcedEnds(), 0);
+}
+
+} // namespace
+} // namespace fwtest
