@@ -103,10 +103,11 @@ TEST(ShapesTest, ArcSegmentsJoinAndRunCounterClockwiseForPositiveExtents) {
 
 TEST(ShapesTest, ArcIgnoresTheOrderOfTheBoxCorners) {
     std::vector<std::string> outputs;
-    for (auto [x1, y1, x2, y2] : std::vector<std::array<float, 4>>{
+    for (const auto& box : std::vector<std::array<float, 4>>{
              {0, 0, 100, 60}, {100, 0, 0, 60}, {0, 60, 100, 0}, {100, 60, 0, 0}}) {
         PageFixture page;
-        outputs.push_back(page.bytesOf([&](PDFContents& c) { c.arc(x1, y1, x2, y2, 20, 200); }));
+        outputs.push_back(
+            page.bytesOf([&](PDFContents& c) { c.arc(box[0], box[1], box[2], box[3], 20, 200); }));
     }
     for (const auto& out : outputs)
         EXPECT_EQ(out, outputs[0]);
