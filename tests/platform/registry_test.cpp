@@ -63,6 +63,13 @@ TEST_F(RegistryTest, NewUserHiveHasSoftwareAndIsPrivate) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(dir.file("config/tessaline").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // The write-ahead log holds passwords too before they reach the main file.
+    RegKey product = createUserKey("Other");
+    ASSERT_EQ(setBytes(product, "secret", RegBinary, {1, 2, 3}), RegResult::Success);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        ASSERT_EQ(::stat((userHive + suffix).c_str(), &info), 0) << suffix;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+    }
     RegKey missing;
     EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\Tessaline", RegAccess::Read, missing),
               RegResult::NotFound);
@@ -172,6 +179,9 @@ TEST_F(RegistryTest, DeleteValueAndReadOnlyKeys) {
     EXPECT_EQ(setBytes(readOnly, "Name", RegSz, {'b', 0}), RegResult::AccessDenied);
     EXPECT_EQ(regDeleteValue(readOnly, "Name"), RegResult::AccessDenied);
     EXPECT_EQ(regDeleteKey(readOnly, "x"), RegResult::AccessDenied);
+    RegKey child;
+    EXPECT_EQ(regCreateKey(readOnly, "Child", child), RegResult::AccessDenied);
+    EXPECT_FALSE(child.isOpen());
 
     EXPECT_EQ(regDeleteValue(key, "NAME"), RegResult::Success);
     EXPECT_EQ(regDeleteValue(key, "Name"), RegResult::NotFound);
@@ -218,6 +228,35 @@ TEST_F(RegistryTest, TransactionIsAllOrNothing) {
     EXPECT_FALSE(group.commit());
     EXPECT_EQ(regQueryValue(key, "old", nullptr, nullptr, nullptr), RegResult::NotFound);
     EXPECT_EQ(query(key, "new"), (std::vector<std::uint8_t>{'n', 0}));
+}
+
+TEST_F(RegistryTest, InnerGroupsJoinTheOuterOne) {
+    RegKey key = createUserKey("Nested");
+    {
+        RegTransaction outer(HiveRoot::CurrentUser);
+        {
+            RegTransaction inner(HiveRoot::CurrentUser);
+            ASSERT_TRUE(inner.isActive());
+            ASSERT_EQ(setBytes(key, "a", RegSz, {'a', 0}), RegResult::Success);
+            EXPECT_TRUE(inner.commit());
+        }
+        // Committing the inner group did not commit the outer one.
+    }
+    EXPECT_EQ(regQueryValue(key, "a", nullptr, nullptr, nullptr), RegResult::NotFound);
+
+    RegTransaction outer(HiveRoot::CurrentUser);
+    ASSERT_EQ(setBytes(key, "b", RegSz, {'b', 0}), RegResult::Success);
+    {
+        RegTransaction abandoned(HiveRoot::CurrentUser);
+        ASSERT_EQ(setBytes(key, "c", RegSz, {'c', 0}), RegResult::Success);
+    }
+    EXPECT_FALSE(outer.commit());
+    EXPECT_EQ(regQueryValue(key, "b", nullptr, nullptr, nullptr), RegResult::NotFound);
+
+    RegTransaction next(HiveRoot::CurrentUser);
+    ASSERT_EQ(setBytes(key, "d", RegSz, {'d', 0}), RegResult::Success);
+    EXPECT_TRUE(next.commit());
+    EXPECT_EQ(query(key, "d"), (std::vector<std::uint8_t>{'d', 0}));
 }
 
 TEST_F(RegistryTest, CorruptHiveReadsNothingAndIsNeverOverwritten) {

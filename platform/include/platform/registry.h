@@ -65,7 +65,8 @@ private:
 RegResult regOpenKey(HiveRoot root, std::string_view path, RegAccess access, RegKey& out);
 // Opens a subkey of an open key; fails with NotFound when any level is missing.
 RegResult regOpenKey(const RegKey& parent, std::string_view subkey, RegAccess access, RegKey& out);
-// Opens a subkey for reading and writing, creating every missing level.
+// Opens a subkey for reading and writing, creating every missing level; the parent must have
+// been opened for writing.
 RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& out);
 
 // Size-then-data protocol: data == nullptr puts the stored size into *size; a buffer smaller
@@ -89,7 +90,8 @@ RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out);
 
 // A group of writes that belongs together: every registry call of this thread on the hive
 // between construction and commit() is one SQLite transaction. Destruction without commit()
-// rolls back; so does commit() when a write inside the group failed.
+// rolls back; so does commit() when a write inside the group failed. A group opened inside
+// another one of the same thread joins it: the outer group commits or rolls back the whole.
 class RegTransaction {
 public:
     explicit RegTransaction(HiveRoot root);
@@ -102,8 +104,9 @@ public:
 
 private:
     std::string path_;
-    HiveRoot root_ = HiveRoot::CurrentUser;
+    HiveRoot root_;
     bool active_ = false;
+    bool nested_ = false;
 };
 
 } // namespace Platform

@@ -39,8 +39,8 @@ public:
 
     bool inGroup() const { return groupDepth_ > 0; }
     void beginGroup() {
-        ++groupDepth_;
-        groupFailed_ = false;
+        if (groupDepth_++ == 0)
+            groupFailed_ = false;
     }
     void endGroup() { --groupDepth_; }
     void markGroupFailed() { groupFailed_ = true; }

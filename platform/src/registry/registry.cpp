@@ -176,6 +176,10 @@ RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& ou
         out.close();
         return RegResult::InvalidData;
     }
+    if (handle->access != RegAccess::ReadWrite) {
+        out.close();
+        return RegResult::AccessDenied;
+    }
     RegResult error = RegResult::Failed;
     HiveDatabase* hive = databaseFor(*handle, &error);
     if (!hive) {
@@ -367,15 +371,16 @@ RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out) {
     return rc == SQLITE_DONE ? RegResult::Success : RegResult::Failed;
 }
 
-RegTransaction::RegTransaction(HiveRoot root) : path_(hivePath(root)) {
+RegTransaction::RegTransaction(HiveRoot root) : path_(hivePath(root)), root_(root) {
     HiveDatabase* hive = Detail::hiveDatabase(path_, root, true, nullptr);
-    if (!hive || !hive->isWritable() || hive->inGroup())
+    if (!hive || !hive->isWritable())
         return;
-    if (!Detail::execute(hive->db(), "BEGIN IMMEDIATE"))
+    // A group inside a group of the same thread joins the outer one.
+    nested_ = hive->inGroup();
+    if (!nested_ && !Detail::execute(hive->db(), "BEGIN IMMEDIATE"))
         return;
     hive->beginGroup();
     active_ = true;
-    root_ = root;
 }
 
 bool RegTransaction::commit() {
@@ -386,6 +391,8 @@ bool RegTransaction::commit() {
     if (!hive)
         return false;
     hive->endGroup();
+    if (nested_)
+        return !hive->groupFailed();
     if (!hive->groupFailed() && Detail::execute(hive->db(), "COMMIT"))
         return true;
     Detail::execute(hive->db(), "ROLLBACK");
@@ -395,10 +402,14 @@ bool RegTransaction::commit() {
 RegTransaction::~RegTransaction() {
     if (!active_)
         return;
-    if (HiveDatabase* hive = Detail::hiveDatabase(path_, root_, false, nullptr)) {
-        hive->endGroup();
+    HiveDatabase* hive = Detail::hiveDatabase(path_, root_, false, nullptr);
+    if (!hive)
+        return;
+    hive->endGroup();
+    if (nested_)
+        hive->markGroupFailed(); // an abandoned inner group takes the outer one down with it
+    else
         Detail::execute(hive->db(), "ROLLBACK");
-    }
 }
 
 } // namespace Platform
