@@ -1,5 +1,7 @@
 #include "DemoPage.h"
 
+#include "DemoShapesAndText.h"
+
 #include <inkwright26/inkwright26.h>
 #include <keelson/Font.h>
 #include <keelson/FontDetails.h>
@@ -215,6 +217,7 @@ void drawLandscapePage(PDFDocument& document, const std::shared_ptr<FontDetails>
     contents.lineTo(PAGE_HEIGHT - MARGIN, MARGIN);
     contents.lineTo(PAGE_HEIGHT - MARGIN, PAGE_WIDTH - 90);
     contents.closePathStroke();
+    drawShapesAndText(document, contents, bold);
     contents.outputContents();
 }
 
