@@ -129,6 +129,10 @@ void ByteBuffer::writeTo(std::ostream& out) const {
     });
 }
 
+void ByteBuffer::copyTo(char* dest) const {
+    stream_.buffer()->copyTo(dest);
+}
+
 void ByteBuffer::reset() {}
 
 } // namespace Keelson

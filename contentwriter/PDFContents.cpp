@@ -55,13 +55,13 @@ PDFStream* PDFContents::getContentsStream() const {
     }
 
     auto* stream = new PDFStream(new PDFDictionary);
-    // The bytes go straight into the stream object: the prefix, then the content.
-    const long length = static_cast<long>(prefix.size()) + content.size();
-    stream->getParam()->setValue("/Length", length);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(length));
-    bytes += prefix.toString();
-    bytes += content.toString();
+    const auto prefixLength = static_cast<std::size_t>(prefix.size());
+    const std::size_t length = prefixLength + static_cast<std::size_t>(content.size());
+    stream->getParam()->setValue("/Length", static_cast<long>(length));
+    // One copy of the bytes, straight into the stream's own storage.
+    std::string bytes(length, '\0');
+    prefix.copyTo(bytes.data());
+    content.copyTo(bytes.data() + prefixLength);
     stream->setContent(std::move(bytes));
     return stream;
 }

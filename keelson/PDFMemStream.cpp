@@ -99,11 +99,11 @@ void PDFMemBuf::syncLastBlock() {
 }
 
 bool PDFMemBuf::addBlock(std::size_t minimum) {
-    // Blocks grow with the content (a quarter of it), so the number of blocks stays small and
-    // the unused room of the last block stays below a quarter of the bytes held.
+    // Blocks grow with the content (an eighth of it), so the number of blocks stays small and
+    // the unused room of the last block stays below an eighth of the bytes held.
     const std::size_t held = length();
     Block block;
-    block.capacity = std::max({blockSize_, minimum, held / 4});
+    block.capacity = std::max({blockSize_, minimum, held / 8});
     block.start = held;
     block.data.reset(new (std::nothrow) char[block.capacity]);
     if (!block.data) {

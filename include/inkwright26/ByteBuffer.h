@@ -60,6 +60,8 @@ public:
     std::string toByteArray() const;
     // Writes all bytes to out.
     void writeTo(std::ostream& out) const;
+    // Copies all bytes to dest, which must have room for size() bytes.
+    void copyTo(char* dest) const;
     // Keeps the bytes: a builder's reset only starts a new state, it never drops content.
     void reset();
 
