@@ -11,6 +11,12 @@ namespace fw {
 CPropertyPage::CPropertyPage(const DialogTemplate& tmpl)
     : CDialog(tmpl, nullptr), title_(tmpl.caption) {}
 
+CPropertyPage::~CPropertyPage() {
+    if (sheet_ != nullptr) {
+        std::erase(sheet_->pages_, this);
+    }
+}
+
 void CPropertyPage::SetModified(bool modified) {
     InvokeOnUiThread([&] {
         modified_ = modified;

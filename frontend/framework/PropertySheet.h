@@ -19,6 +19,7 @@ class CPropertySheet;
 class CPropertyPage : public CDialog {
 public:
     explicit CPropertyPage(const DialogTemplate& tmpl);
+    ~CPropertyPage() override;
 
     // Marks the page modified (enables the sheet's Apply button) or unmodified.
     void SetModified(bool modified = true);

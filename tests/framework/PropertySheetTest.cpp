@@ -251,3 +251,24 @@ TEST_F(SheetTest, F1OnAPageReachesTheSheetAsTheHelpCommand) {
 
 } // namespace
 } // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+TEST_F(FrameworkTest, PageAndSheetMayBeDestroyedInEitherOrder) {
+    std::vector<std::string> log;
+    auto sheet = std::make_unique<TestSheet>();
+    {
+        TestPage shortLived(kFirstPage, log);
+        sheet->AddPage(shortLived);
+        EXPECT_EQ(sheet->GetPageCount(), 1);
+    }
+    EXPECT_EQ(sheet->GetPageCount(), 0);
+    auto page = std::make_unique<TestPage>(kSecondPage, log);
+    sheet->AddPage(*page);
+    sheet.reset();
+    EXPECT_EQ(page->GetSheet(), nullptr);
+}
+
+} // namespace
+} // namespace fwtest
