@@ -2,19 +2,30 @@
 
 // The application object: the settings store over the registry hives, the lock shared by the
 // main window and the conversion worker, and a copy of the installation folder.
+//
+// Life of the program: InitInstance() takes the single-instance mutex (a second instance ends
+// there, silently), then runs the main window modally; ExitInstance() releases the mutex.
+// A dialog backend must be installed before InitInstance() (see framework/Backend.h).
 
+#include <platform/named_mutex.h>
 #include <platform/registry.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class CDropverterDlg;
+
 class CDropverterApp {
 public:
-    CDropverterApp() = default;
+    static constexpr const char* kSingleInstanceMutexName = "DropverterApp_PDF3";
+
+    CDropverterApp();
+    ~CDropverterApp();
     CDropverterApp(const CDropverterApp&) = delete;
     CDropverterApp& operator=(const CDropverterApp&) = delete;
 
@@ -61,7 +72,27 @@ public:
     const std::string& InstallFolder() const { return m_installFolder; }
     void SetInstallFolder(std::string folder) { m_installFolder = std::move(folder); }
 
+    // Start: false in every case, since the program ends when the main window closes. A
+    // second instance returns at once, without a window or a message.
+    bool InitInstance();
+    // Exit: releases the single-instance mutex; returns the process exit code (0).
+    int ExitInstance();
+    // InitInstance() then ExitInstance(): the whole life of the program.
+    int Run();
+
+    // Whether this instance owns the single-instance mutex (between InitInstance and
+    // ExitInstance); false for a second instance.
+    bool OwnsInstanceMutex() const { return m_instanceMutex && m_instanceMutex->isOwned(); }
+    // The main window while it runs, else null.
+    CDropverterDlg* MainWindow() const { return m_mainWindow; }
+
+    // The installation folder from the machine-wide key, ending in a separator; false when
+    // the program is not installed (value absent or equal to its sentinel).
+    bool LookupInstallFolder(std::string& folder) const;
+
 private:
     std::recursive_mutex m_lock;
     std::string m_installFolder;
+    std::unique_ptr<Platform::NamedMutex> m_instanceMutex;
+    CDropverterDlg* m_mainWindow = nullptr;
 };

@@ -1,0 +1,75 @@
+// The run state of the window and the ownership of the conversion worker.
+
+#include "mainwindow/DropverterDlg.h"
+
+#include "framework/Backend.h"
+#include "resources/Resources.h"
+
+namespace {
+
+constexpr std::string_view kStopLabel = "中止";
+constexpr std::string_view kExitLabel = "終了(&E)";
+
+constexpr int kControlsLockedDuringRun[] = {res::IDC_SETTINGS,      res::ID_HELP,
+                                            res::IDC_BROWSE,        res::IDC_FORMAT_LIST,
+                                            res::IDC_SAME_FOLDER,   res::IDC_SPECIFIED_FOLDER,
+                                            res::IDC_ASK_SAME_NAME, res::IDC_FOLDER_LIST};
+
+} // namespace
+
+void CDropverterDlg::EnterRunState() {
+    // One step on the user-interface thread, so no input slips in between the changes.
+    fw::InvokeOnUiThread([this] {
+        SetDlgItemText(res::IDC_EXIT, kStopLabel);
+        for (int id : kControlsLockedDuringRun) {
+            EnableDlgItem(id, false);
+        }
+        DragAcceptFiles(false);
+    });
+}
+
+void CDropverterDlg::LeaveRunState() {
+    fw::InvokeOnUiThread([this] {
+        SetDlgItemText(res::IDC_EXIT, kExitLabel);
+        for (int id : kControlsLockedDuringRun) {
+            if (id != res::IDC_FOLDER_LIST) {
+                EnableDlgItem(id, true);
+            }
+        }
+        EnableDlgItem(res::IDC_FOLDER_LIST, IsDlgButtonChecked(res::IDC_SAME_FOLDER) == 0);
+        SetDlgItemText(res::IDC_STATUS, res::LoadString(res::IDS_RUN_FINISHED));
+        DragAcceptFiles(true);
+    });
+}
+
+void CDropverterDlg::StartRun(std::function<void()> body) {
+    JoinFinishedRun();
+    m_runActive = true;
+    m_worker = std::thread([this, body = std::move(body)] {
+        try {
+            body();
+        } catch (...) {
+            // A failed run must still end; the window stays usable.
+        }
+        m_runActive = false;
+        fw::PostToUiThread([] {}); // wakes a user-interface thread waiting for the end
+    });
+}
+
+void CDropverterDlg::JoinFinishedRun() {
+    if (!m_worker.joinable()) {
+        return;
+    }
+    // The worker may still be finishing a call that needs the user-interface thread.
+    fw::ProcessEventsUntil([this] { return !m_runActive.load(); });
+    m_worker.join();
+}
+
+void CDropverterDlg::StopAndJoinRun() {
+    if (!m_worker.joinable()) {
+        return;
+    }
+    m_closing = true;
+    m_launcher.Shutdown();
+    JoinFinishedRun();
+}
