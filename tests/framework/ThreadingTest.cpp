@@ -205,3 +205,38 @@ TEST_F(FrameworkTest, ClosingDuringARunWaitsForTheWorkerWithoutDeadlock) {
 
 } // namespace
 } // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+TEST_F(FrameworkTest, ChangeObserverSeesWorkerLinesOnTheUiThread) {
+    const auto uiThread = std::this_thread::get_id();
+    std::vector<std::string> printed;
+    bool allOnUiThread = true;
+    backend.setChangeObserver([&](CDialog& d, int id, ControlChange what) {
+        allOnUiThread = allOnUiThread && std::this_thread::get_id() == uiThread;
+        if (id == IDC_LINES && what == ControlChange::Items) {
+            printed.push_back(d.GetLBText(IDC_LINES, d.GetCount(IDC_LINES) - 1).value_or(""));
+        }
+    });
+    TestDialog window;
+    Run(window, [&](CDialog& d) {
+        std::atomic<bool> finished{false};
+        std::thread worker([&] {
+            window.AddString(IDC_LINES, "変換元ファイル：a.pdf");
+            window.AddString(IDC_LINES, "変換中");
+            window.ReplaceString(IDC_LINES, 1, "変換完了");
+            finished = true;
+        });
+        ProcessEventsUntil([&] { return finished.load(); }, 30s);
+        worker.join();
+        d.UserClick(IDOK);
+    });
+    EXPECT_TRUE(allOnUiThread);
+    // The replacement shows as a deletion (last line then the source line) and an insertion.
+    EXPECT_EQ(printed, (std::vector<std::string>{"変換元ファイル：a.pdf", "変換中",
+                                                 "変換元ファイル：a.pdf", "変換完了"}));
+}
+
+} // namespace
+} // namespace fwtest

@@ -66,6 +66,22 @@ void HeadlessBackend::setModalTimeout(std::chrono::milliseconds timeout) {
     modalTimeout_ = timeout;
 }
 
+void HeadlessBackend::setChangeObserver(ChangeObserver observer) {
+    std::lock_guard lock(mutex_);
+    changeObserver_ = std::move(observer);
+}
+
+void HeadlessBackend::controlChanged(CDialog& dialog, int controlId, ControlChange what) {
+    ChangeObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = changeObserver_;
+    }
+    if (observer) {
+        observer(dialog, controlId, what);
+    }
+}
+
 std::vector<MessageBoxRequest> HeadlessBackend::messageBoxes() const {
     std::lock_guard lock(mutex_);
     return messageBoxes_;

@@ -40,6 +40,9 @@ public:
     using DialogHandler = std::function<void(CDialog&)>;
     using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
     using FolderHandler = std::function<std::optional<std::string>(const FolderRequest&)>;
+    // Sees every change of a control made by the program or the user, on the UI thread,
+    // after the model changed (a command-line front end prints list lines from here).
+    using ChangeObserver = std::function<void(CDialog&, int controlId, ControlChange)>;
 
     HeadlessBackend();
     ~HeadlessBackend() override;
@@ -59,6 +62,7 @@ public:
     void setOpenDocumentResult(bool result);
     void setDocumentsFolder(std::optional<std::string> folder); // default: XdgDocumentsFolder()
     void setModalTimeout(std::chrono::milliseconds timeout);
+    void setChangeObserver(ChangeObserver observer);
 
     // --- what happened -------------------------------------------------------------------
     std::vector<MessageBoxRequest> messageBoxes() const;
@@ -88,6 +92,7 @@ public:
 
     // Used by the headless peer.
     int runModal(CDialog& dialog, const std::function<bool()>& ended);
+    void controlChanged(CDialog& dialog, int controlId, ControlChange what);
 
 private:
     struct Task;
@@ -108,6 +113,7 @@ private:
     bool documentsFolderSet_ = false;
     std::optional<std::string> documentsFolder_;
     std::chrono::milliseconds modalTimeout_{std::chrono::seconds(60)};
+    ChangeObserver changeObserver_;
 
     std::vector<MessageBoxRequest> messageBoxes_;
     std::vector<FolderRequest> folderRequests_;

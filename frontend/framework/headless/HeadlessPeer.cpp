@@ -30,6 +30,10 @@ HeadlessPeer::HeadlessPeer(HeadlessBackend& backend, CDialog& dialog, WindowPeer
     placement_.normal = size.offset(kScreenOrigin, kScreenOrigin);
 }
 
+void HeadlessPeer::controlChanged(int id, ControlChange what) {
+    backend_.controlChanged(dialog_, id, what);
+}
+
 Rect HeadlessPeer::controlRect(int id) const {
     const ControlState* control = dialog_.Model().find(id);
     if (control == nullptr) {

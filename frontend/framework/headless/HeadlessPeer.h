@@ -16,7 +16,7 @@ class HeadlessPeer final : public WindowPeer {
 public:
     HeadlessPeer(HeadlessBackend& backend, CDialog& dialog, WindowPeer* parent, PeerRole role);
 
-    void controlChanged(int, ControlChange) override {}
+    void controlChanged(int id, ControlChange what) override;
     void windowChanged(WindowChange) override {}
     Rect controlRect(int id) const override;
     Rect clientRectOnScreen() const override;
