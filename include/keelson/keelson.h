@@ -1,7 +1,10 @@
 #pragma once
 
 // keelson: the PDF object model and document writer.
+#include "keelson/BaseFont.h"
 #include "keelson/Color.h"
+#include "keelson/Font.h"
+#include "keelson/FontDetails.h"
 #include "keelson/PDFArray.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFDocument.h"
