@@ -43,7 +43,7 @@ ByteBuffer& ByteBuffer::append(const char* s) {
 }
 
 ByteBuffer& ByteBuffer::append(const char* data, int offset, int length) {
-    if (data && length > 0)
+    if (data && offset >= 0 && length > 0)
         appendRaw(data + offset, static_cast<std::size_t>(length));
     return *this;
 }

@@ -32,7 +32,7 @@ public:
     ByteBuffer& append_i(char c);
     // A blank, then the bytes of the NUL-terminated string s (just the blank for a null s).
     ByteBuffer& append(const char* s);
-    // length bytes from data + offset, unchanged (nothing when length is not positive).
+    // length bytes from data + offset, unchanged (nothing for a negative offset or length).
     ByteBuffer& append(const char* data, int offset, int length);
     // The bytes of s, embedded NULs included; no blank.
     ByteBuffer& append(const std::string& s);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,9 @@ const std::vector<Case>& singleCallCases() {
         {"append(3e-5, 400)", [](ByteBuffer& b) { b.append(3e-5, 400); },
          " 0.000030000000000000001"},
         {"append(0.125, -1)", [](ByteBuffer& b) { b.append(0.125, -1); }, " 0.125"},
+        {"append(1.0/3, -5)", [](ByteBuffer& b) { b.append(1.0 / 3, -5); }, " 0.333333"},
+        {"append(-2.5, INT_MAX)", [](ByteBuffer& b) { b.append(-2.5, INT_MAX); }, " -2.5"},
+        {"append(data, -1, 2)", [](ByteBuffer& b) { b.append("abc", -1, 2); }, ""},
         {"append(2.5e-6, 8)", [](ByteBuffer& b) { b.append(2.5e-6, 8); }, " 0"},
         {"append(null string)", [](ByteBuffer& b) { b.append(static_cast<const char*>(nullptr)); },
          " "},
