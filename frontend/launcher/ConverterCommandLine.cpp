@@ -9,17 +9,19 @@ namespace ConverterCommand {
 
 namespace {
 
-std::string quoted(const std::string& field) {
-    return "\"" + field + "\"";
+// Appends one field in double quotes, with a blank before it unless it is the first.
+void appendQuoted(std::string& text, const std::string& field) {
+    if (!text.empty())
+        text.push_back(' ');
+    text.push_back('"');
+    text.append(field);
+    text.push_back('"');
 }
 
 CommandLine quotedFields(const std::vector<std::string>& fields) {
     CommandLine line;
-    for (const std::string& field : fields) {
-        if (!line.text.empty())
-            line.text += ' ';
-        line.text += quoted(field);
-    }
+    for (const std::string& field : fields)
+        appendQuoted(line.text, field);
     line.arguments = fields;
     return line;
 }
@@ -36,7 +38,10 @@ CommandLine BuildExcelCommandLine(const std::string& programPath, const std::str
     CommandLine line = quotedFields(
         {programPath, kCommandKey, source, output, std::to_string(-1), std::to_string(-1)});
     // The seventh field is the one number written without quotes.
-    line.text += " " + std::to_string(0) + " " + quoted("null") + " " + quoted("");
+    line.text.push_back(' ');
+    line.text.append(std::to_string(0));
+    appendQuoted(line.text, "null");
+    appendQuoted(line.text, "");
     line.arguments.insert(line.arguments.end(), {std::to_string(0), "null", ""});
     return line;
 }

@@ -93,8 +93,14 @@ RegResult HiveDatabase::open(bool mayCreate) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     const RegResult result = initialise();
-    if (result != RegResult::Success)
+    if (result != RegResult::Success) {
         closeDb();
+        return result;
+    }
+    // With the write-ahead log a commit stays atomic without a sync of the main file; a
+    // power cut may lose the last settings written, never leave half of them.
+    if (root_ == HiveRoot::CurrentUser)
+        execute(db_, "PRAGMA synchronous=NORMAL");
     return result;
 }
 

@@ -187,6 +187,9 @@ RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& ou
         return error;
     }
     std::int64_t id = 0;
+    // An existing key is opened without taking the hive's write lock.
+    if (walk(hive->db(), handle->id, subkey, &id) == RegResult::Success)
+        return makeKey(*handle, id, RegAccess::ReadWrite, out);
     const RegResult result = runWrite(*hive, [&](sqlite3* db) {
         if (!keyExists(db, handle->id))
             return RegResult::NotFound;
