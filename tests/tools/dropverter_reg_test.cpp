@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(DropverterRegTest, MissingKeysAndValuesExitWithOne) {
     const std::vector<std::vector<std::string>> cases = {
         {"query", "HKCU\\Software\\Missing"},  {"query", "HKCU\\Software\\M", "other"},
         {"query", "HKLM\\Software"},           {"delete", "HKCU\\Software\\M", "other"},
-        {"delete", "HKCU\\Software\\Missing"},
+        {"delete", "HKCU\\Software\\Missing"}, {"delete", "HKLM\\Software\\Tessaline"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments[0] + " " + arguments[1]);
@@ -142,6 +143,8 @@ TEST_F(DropverterRegTest, MissingKeysAndValuesExitWithOne) {
         ASSERT_FALSE(result.err.empty());
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
     }
+    // Neither the query nor the delete made a machine-wide hive.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("machine.hive")));
 }
 
 TEST_F(DropverterRegTest, UsageErrorsExitWithTwo) {

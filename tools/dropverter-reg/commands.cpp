@@ -126,6 +126,12 @@ RegResult deleteTree(const RegKey& parent, const std::string& name) {
 int remove(const KeyPath& path, const std::vector<std::string>& arguments, std::ostream& err) {
     if (arguments.size() == 2 && path.subkey.empty())
         return usageError(err, "the root of a hive cannot be deleted");
+    // A missing key is reported before anything is opened for writing, so that a delete
+    // never creates a hive file.
+    RegKey existing;
+    if (const RegResult result = regOpenKey(path.root, path.subkey, RegAccess::Read, existing);
+        result != RegResult::Success)
+        return failure(err, result);
     RegKey root;
     if (const RegResult result = regOpenKey(path.root, "", RegAccess::ReadWrite, root);
         result != RegResult::Success)

@@ -375,7 +375,7 @@ RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out) {
 }
 
 RegTransaction::RegTransaction(HiveRoot root) : path_(hivePath(root)), root_(root) {
-    HiveDatabase* hive = Detail::hiveDatabase(path_, root, true, nullptr);
+    HiveDatabase* hive = Detail::hiveDatabase(path_, root, isUserHive(root), nullptr);
     if (!hive || !hive->isWritable())
         return;
     // A group inside a group of the same thread joins the outer one.
