@@ -27,6 +27,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -90,7 +91,7 @@ std::string writeInkwright() {
     c.outputContents();
     std::ostringstream out;
     document.save(out);
-    return out.str();
+    return std::move(out).str();
 }
 
 void haruError(HPDF_STATUS error, HPDF_STATUS detail, void*) {
