@@ -211,12 +211,16 @@ void drawLandscapePage(PDFDocument& document, const std::shared_ptr<FontDetails>
     PDFPage* page = document.createPage(Rectangle(0, 0, PAGE_WIDTH, PAGE_HEIGHT, 90));
     PDFContents contents(&document, document.getPageCount(), page->getRectangle());
     label(contents, bold, 18, MARGIN, PAGE_WIDTH - 60, "A rotated page drawn upright");
-    contents.setLineWidth(6);
+    // A frame along the edges of the turned page shows its upright coordinates.
+    contents.saveState();
+    contents.setLineWidth(2);
     contents.setRGBColorStroke(40, 90, 160);
-    contents.moveTo(MARGIN, MARGIN);
-    contents.lineTo(PAGE_HEIGHT - MARGIN, MARGIN);
-    contents.lineTo(PAGE_HEIGHT - MARGIN, PAGE_WIDTH - 90);
+    contents.moveTo(20, 20);
+    contents.lineTo(PAGE_HEIGHT - 20, 20);
+    contents.lineTo(PAGE_HEIGHT - 20, PAGE_WIDTH - 20);
+    contents.lineTo(20, PAGE_WIDTH - 20);
     contents.closePathStroke();
+    contents.restoreState();
     drawShapesAndText(document, contents, bold);
     contents.outputContents();
 }
