@@ -13,15 +13,16 @@ namespace {
 
 constexpr const char* NO_FONT_MESSAGE = "Font and size must be set before writing any text";
 
-// "<...>": the bytes from the third on (the first two are the byte-order mark) as upper-case
-// hexadecimal, with a line feed before each byte whose index is a multiple of 80.
-std::string hexadecimalForm(const std::string& bytes) {
+// "<...>": the bytes as upper-case hexadecimal, with a line feed before each byte whose index
+// is a multiple of 80. The first two bytes of a Unicode string (its byte-order mark) are left
+// out; bytes of another encoding have no mark, and none of them is dropped.
+std::string hexadecimalForm(const std::string& bytes, bool unicode) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string form;
     form.reserve(2 * bytes.size() + bytes.size() / 80 + 2);
     form.push_back('<');
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
-        if (i % 80 == 0)
+    for (std::size_t i = unicode ? 2 : 0; i < bytes.size(); ++i) {
+        if (i % 80 == 0 && i != 0)
             form.push_back('\n');
         auto value = static_cast<unsigned char>(bytes[i]);
         form.push_back(HEX[value >> 4]);
@@ -108,7 +109,7 @@ void PDFContentByte::showText2(const icu::UnicodeString& text) {
         bytes.getBigEndianUniStr();
     const std::string& raw = bytes.bytes();
     if (bytes.getStringType())
-        content.append(hexadecimalForm(raw));
+        content.append(hexadecimalForm(raw, bytes.isPDFUnicodeEncoding()));
     else if (bytes.isNoEdit())
         content.append("(" + raw + ")");
     else

@@ -23,7 +23,9 @@ constexpr const char* NO_FONT = "Font and size must be set before writing any te
 // characters can be seen; the standard fonts turn control characters into blanks first.
 class Latin1TestFont : public Keelson::BaseFont {
 public:
-    explicit Latin1TestFont(bool noEdit) : noEdit_(noEdit) {}
+    explicit Latin1TestFont(
+        bool noEdit, Keelson::PDFString::Encoding encoding = Keelson::PDFString::Encoding::PDFDoc)
+        : noEdit_(noEdit), encoding_(encoding) {}
     int getFontType() const override { return FONT_TYPE_T1; }
     const std::string& getPostscriptFontName() const override { return name_; }
     bool charExists(unsigned short c) const override { return c < 0x100; }
@@ -32,7 +34,7 @@ public:
         std::string bytes;
         for (int32_t i = 0; i < text.length(); ++i)
             bytes.push_back(static_cast<char>(text.charAt(i)));
-        Keelson::PDFString string(bytes, Keelson::PDFString::Encoding::PDFDoc);
+        Keelson::PDFString string(bytes, encoding_);
         string.putNoEdit(noEdit_);
         return string;
     }
@@ -46,6 +48,7 @@ public:
 
 private:
     bool noEdit_;
+    Keelson::PDFString::Encoding encoding_;
     std::string name_ = "Latin1Test";
 };
 
@@ -109,6 +112,19 @@ TEST(TextShowingTest, NoEditStringsAreWrittenUnchanged) {
         {std::make_shared<FontDetails>(&page.document, std::make_shared<Latin1TestFont>(true))},
         10);
     EXPECT_EQ(shown(page, font, utf16("a(\\")), " /F1  10  Tf\n(a(\\) Tj\n");
+}
+
+TEST(TextShowingTest, HexadecimalBytesOfOtherEncodingsAreAllWritten) {
+    // Only a Unicode string has a byte-order mark to leave out.
+    PageFixture page;
+    Font font({std::make_shared<FontDetails>(
+                  &page.document,
+                  std::make_shared<Latin1TestFont>(false, Keelson::PDFString::Encoding::Raw))},
+              10);
+    EXPECT_EQ(shown(page, font,
+                    utf16("\xC3\xBE\xC3\xBF"
+                          "AB")),
+              " /F1  10  Tf\n<FEFF4142> Tj\n");
 }
 
 TEST(TextShowingTest, JapaneseFontWritesHexadecimalUtf16) {
