@@ -99,9 +99,9 @@ TEST(ByteBuffer, EachCallWritesItsBytes) {
 }
 
 TEST(ByteBuffer, NumbersIgnoreALocaleWithADecimalComma) {
-    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
         << "the de_DE.UTF-8 locale is missing; scripts/install-deps.sh generates it";
+    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 0.5);
     EXPECT_STREQ(printed, "0,5") << "the locale did not take effect";

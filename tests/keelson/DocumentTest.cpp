@@ -86,9 +86,9 @@ TEST(PDFDocument, OutputIgnoresALocaleWithADecimalComma) {
     std::ostringstream expected;
     reference.save(expected);
 
-    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
         << "the de_DE.UTF-8 locale is missing; scripts/install-deps.sh generates it";
+    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
     PDFDocument document;
     fillDocument(document);
     std::ostringstream out;
