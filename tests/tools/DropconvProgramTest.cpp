@@ -1,0 +1,328 @@
+// dropconv as a program: real PDFs converted from a script, answers from standard input,
+// SIGINT, the single-instance lock, exit codes, and the settings left as stored.
+
+#include "pdf_builder.h"
+#include "temp_dir.h"
+
+#include <platform/named_mutex.h>
+#include <platform/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestFixtures::readFile;
+using TestFixtures::writeFile;
+
+const std::string kDone = "変換完了";
+const std::string kSeparator(114, '-');
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class DropconvProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every hive, lock and temporary folder of the child lives in this test's folder.
+        m_env = {"DROPVERTER_USER_HIVE=" + file("user.hive"),
+                 "DROPVERTER_MACHINE_HIVE=" + file("machine.hive"),
+                 "XDG_RUNTIME_DIR=" + m_dir.path(),
+                 "TMPDIR=" + file("tmp"),
+                 "RECORDING_CONVERTER_LOG=" + file("launches.log"),
+                 "LANG=C.UTF-8",
+                 "PATH=/usr/bin:/bin"};
+        ASSERT_EQ(::mkdir(file("tmp").c_str(), 0700), 0);
+        ::setenv("DROPVERTER_USER_HIVE", file("user.hive").c_str(), 1);
+        ::setenv("DROPVERTER_MACHINE_HIVE", file("machine.hive").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", m_dir.path().c_str(), 1);
+    }
+
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+
+    std::string MakePdf(const std::string& name, const std::string& text) const {
+        const std::string path = file(name);
+        writeFile(path, TestFixtures::makeTextPdf({{text}}));
+        return path;
+    }
+
+    static void SetString(Platform::HiveRoot root, const std::string& subkey,
+                          const std::string& name, const std::string& text) {
+        Platform::RegKey base;
+        ASSERT_EQ(Platform::regOpenKey(root, "", Platform::RegAccess::ReadWrite, base),
+                  Platform::RegResult::Success);
+        Platform::RegKey key;
+        ASSERT_EQ(
+            Platform::regCreateKey(base, "Software\\Tessaline\\TextorraDD\\3.0\\" + subkey, key),
+            Platform::RegResult::Success);
+        ASSERT_EQ(Platform::regSetValue(key, name, Platform::RegSz,
+                                        reinterpret_cast<const std::uint8_t*>(text.c_str()),
+                                        static_cast<std::uint32_t>(text.size() + 1)),
+                  Platform::RegResult::Success);
+    }
+
+    static void SetInt(const std::string& subkey, const std::string& name, std::uint32_t value) {
+        Platform::RegKey base;
+        ASSERT_EQ(Platform::regOpenKey(Platform::HiveRoot::CurrentUser, "",
+                                       Platform::RegAccess::ReadWrite, base),
+                  Platform::RegResult::Success);
+        Platform::RegKey key;
+        ASSERT_EQ(
+            Platform::regCreateKey(base, "Software\\Tessaline\\TextorraDD\\3.0\\" + subkey, key),
+            Platform::RegResult::Success);
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), 0, 0, 0};
+        ASSERT_EQ(Platform::regSetValue(key, name, Platform::RegDword, bytes, 4),
+                  Platform::RegResult::Success);
+    }
+
+    static std::optional<std::string> UserValue(const std::string& subkey,
+                                                const std::string& name) {
+        Platform::RegKey key;
+        if (Platform::regOpenKey(Platform::HiveRoot::CurrentUser,
+                                 "Software\\Tessaline\\TextorraDD\\3.0\\" + subkey,
+                                 Platform::RegAccess::Read, key) != Platform::RegResult::Success)
+            return std::nullopt;
+        std::uint8_t data[512] = {};
+        std::uint32_t size = sizeof data;
+        if (Platform::regQueryValue(key, name, nullptr, data, &size) !=
+            Platform::RegResult::Success)
+            return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(data), size);
+    }
+
+    void UseRealConverters() {
+        SetString(Platform::HiveRoot::LocalMachine, "AppID", "AppPath",
+                  DROPVERTER_CONVERTER_FOLDER);
+    }
+
+    void UseRecordingConverter() {
+        const std::string folder = file("install");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        for (const char* name : {"Outdoc.exe", "Outjtd.exe", "Outxls.exe", "Outtxt.exe"})
+            ASSERT_EQ(::symlink(RECORDING_CONVERTER_PATH, (folder + "/" + name).c_str()), 0);
+        SetString(Platform::HiveRoot::LocalMachine, "AppID", "AppPath", folder);
+    }
+
+    std::vector<std::string> Launches() const {
+        std::vector<std::string> lines;
+        std::ifstream in(file("launches.log"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // Starts dropconv with the arguments, standard input from the text given.
+    pid_t Start(const std::vector<std::string>& arguments, const std::string& input) {
+        writeFile(file("stdin"), input);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, file("stdin").c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, file("stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, file("stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> argv = {DROPCONV_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> args;
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        std::vector<char*> env;
+        for (std::string& e : m_env)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, DROPCONV_PATH, &actions, nullptr, args.data(), env.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    Outcome Finish(pid_t pid) const {
+        int status = 0;
+        Outcome outcome;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            outcome.exitCode = WEXITSTATUS(status);
+        outcome.out = readFile(file("stdout"));
+        outcome.err = readFile(file("stderr"));
+        return outcome;
+    }
+
+    Outcome Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+        return Finish(Start(arguments, input));
+    }
+
+    static std::string Lines(std::initializer_list<std::string> lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+
+    TestFixtures::TempDir m_dir;
+    std::vector<std::string> m_env;
+};
+
+TEST_F(DropconvProgramTest, ConvertsAFolderOfRealPdfsIntoTxtAndDoc) {
+    UseRealConverters();
+    ASSERT_EQ(::mkdir(file("papers").c_str(), 0700), 0);
+    const std::vector<std::string> names = {"alpha", "beta", "gamma"};
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(MakePdf("papers/" + name + ".pdf", "Paper " + name));
+    ASSERT_EQ(::mkdir(file("doc-out").c_str(), 0700), 0);
+
+    std::vector<std::string> arguments = {"--format", "txt", "--same-folder"};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    Outcome txt = Run(arguments);
+    EXPECT_EQ(txt.exitCode, 0) << txt.err;
+    EXPECT_EQ(txt.out,
+              Lines({"変換元ファイル：alpha.pdf", "変換先ファイル：alpha.txt", kDone, kSeparator,
+                     "変換元ファイル：beta.pdf", "変換先ファイル：beta.txt", kDone, kSeparator,
+                     "変換元ファイル：gamma.pdf", "変換先ファイル：gamma.txt", kDone}));
+    for (const std::string& name : names)
+        EXPECT_NE(readFile(file("papers/" + name + ".txt")).find("Paper " + name),
+                  std::string::npos);
+
+    arguments = {"--format=doc", "--out-dir", file("doc-out")};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    Outcome doc = Run(arguments);
+    EXPECT_EQ(doc.exitCode, 0) << doc.err;
+    for (const std::string& name : names) {
+        const std::string rtf = readFile(file("doc-out/" + name + ".doc"));
+        EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << name;
+        EXPECT_NE(rtf.find("Paper " + name), std::string::npos);
+    }
+    // Borrowed settings are not written back, and the private temporary folders are gone.
+    EXPECT_FALSE(UserValue("OutWP", "mode"));
+    EXPECT_FALSE(UserValue("PDFtoWP_OUTFolder", "outpath-0"));
+    EXPECT_FALSE(UserValue("SaveFolder", "same"));
+    EXPECT_EQ(::rmdir(file("tmp").c_str()), 0) << "a temporary folder was left behind";
+}
+
+TEST_F(DropconvProgramTest, DefaultsComeFromTheStoredSettings) {
+    UseRecordingConverter();
+    ASSERT_EQ(::mkdir(file("chosen").c_str(), 0700), 0);
+    SetInt("OutWP", "mode", 2);
+    SetInt("SaveFolder", "same", 1);
+    SetString(Platform::HiveRoot::CurrentUser, "PDFtoWP_OUTFolder", "outpath-0",
+              file("chosen") + "/");
+    SetInt("CheckExistSameFile", "CheckON", 0);
+    writeFile(file("chosen/in.xls"), "existing");
+    const std::string source = MakePdf("in.pdf", "x");
+    const Outcome outcome = Run({source});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(readFile(file("chosen/in.xls")), "converted " + source + "\n"); // not asked
+    EXPECT_EQ(UserValue("OutWP", "mode"), std::string("\x02\0\0\0", 4));
+}
+
+TEST_F(DropconvProgramTest, AnswersPromptsFromStandardInput) {
+    UseRealConverters();
+    const std::string report = MakePdf("report.pdf", "Report text");
+    writeFile(file("report.txt"), "keep");
+    const std::string plainLocked = file("locked.pdf");
+    TestFixtures::qpdfEncrypt(MakePdf("locked-src.pdf", "Locked text"), plainLocked, "user",
+                              "owner", {"--modify=none"});
+    const std::string skipped = file("skipped.pdf");
+    TestFixtures::qpdfEncrypt(MakePdf("skipped-src.pdf", "Skipped"), skipped, "u2", "o2", {});
+    // Rename the report; open and editing password of the locked file; the end of input
+    // cancels the last password prompt.
+    const Outcome outcome = Run({"--format", "txt", "--ask", report, plainLocked, skipped},
+                                "r\nreport-new\nuser\nowner\n");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(
+        outcome.out,
+        Lines({"変換元ファイル：report.pdf", "変換先ファイル：report-new.txt", kDone, kSeparator,
+               "変換元ファイル：locked.pdf", "変換先ファイル：locked.txt", kDone, kSeparator,
+               "変換元ファイル：skipped.pdf", "変換先ファイル：skipped.txt", "変換キャンセル"}));
+    EXPECT_EQ(readFile(file("report.txt")), "keep");
+    EXPECT_NE(readFile(file("report-new.txt")).find("Report text"), std::string::npos);
+    EXPECT_NE(readFile(file("locked.txt")).find("Locked text"), std::string::npos);
+    EXPECT_NE(outcome.err.find("編集用パスワードを入力してください"), std::string::npos);
+    EXPECT_EQ(outcome.err.find("owner\n"), std::string::npos) << "a password was echoed";
+}
+
+TEST_F(DropconvProgramTest, SigintStopsTheConverterAndTheRun) {
+    UseRecordingConverter();
+    const std::vector<std::string> paths = {MakePdf("1.pdf", "x"), MakePdf("2-sleep.pdf", "x"),
+                                            MakePdf("3.pdf", "x")};
+    const pid_t pid = Start({"--format", "txt", paths[0], paths[1], paths[2]}, "");
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (Launches().size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(Launches().size(), 2u);
+    ::kill(pid, SIGINT);
+    const Outcome outcome = Finish(pid);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              Lines({"変換元ファイル：1.pdf", "変換先ファイル：1.txt", kDone, kSeparator,
+                     "変換元ファイル：2-sleep.pdf", "変換先ファイル：2-sleep.txt", "変換中止"}));
+    const std::string sleeper = Launches()[1];
+    const std::size_t pidField = sleeper.find('\t', sleeper.find("NxbbadXzbobtu")) + 1;
+    EXPECT_NE(::kill(std::stoi(sleeper.substr(pidField)), 0), 0) << "the converter still runs";
+    EXPECT_EQ(Launches().size(), 2u);
+}
+
+TEST_F(DropconvProgramTest, RefusesToRunBesideAnotherInstance) {
+    UseRecordingConverter();
+    const std::string source = MakePdf("a.pdf", "x");
+    Platform::NamedMutex window("DropverterApp_PDF3");
+    ASSERT_TRUE(window.isOwned());
+    const Outcome outcome = Run({source});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find("running"), std::string::npos);
+    EXPECT_TRUE(outcome.out.empty());
+    EXPECT_TRUE(Launches().empty());
+}
+
+TEST_F(DropconvProgramTest, ExitCodesOfRunsThatConvertNotEverything) {
+    UseRecordingConverter();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    writeFile(file("notes.txt"), "no pdf");
+    const std::vector<Case> cases = {
+        {"converter error", {MakePdf("ok.pdf", "x"), MakePdf("bad-exit16.pdf", "x")}, 1, ""},
+        {"nothing to convert", {file("notes.txt")}, 1, "PDF"},
+        {"missing output folder",
+         {"--out-dir", file("nowhere"), MakePdf("c.pdf", "x")},
+         1,
+         "指定された保存先フォルダは存在しません"},
+        {"usage error", {"--format", "pdf", file("c.pdf")}, 2, "usage"},
+        {"no files", {"--ask"}, 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+}
+
+TEST_F(DropconvProgramTest, WithoutAnInstallationItSaysSoAndEnds) {
+    const Outcome outcome = Run({MakePdf("a.pdf", "x")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(
+        outcome.err.find("登録情報が見つかりませんでした。再度インストールを行ってください。"),
+        std::string::npos);
+    EXPECT_TRUE(outcome.out.empty());
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+// Ctrl-C as the stop request: SIGINT sets a flag and wakes whoever waits for input.
+
+namespace Dropconv {
+
+void InstallInterruptHandler();
+// Whether SIGINT arrived since the last TakeInterrupt().
+bool InterruptPending();
+bool TakeInterrupt();
+// Readable once SIGINT has arrived (a pipe the handler writes to); for poll().
+int InterruptFd();
+
+} // namespace Dropconv

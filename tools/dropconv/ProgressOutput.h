@@ -1,0 +1,40 @@
+#pragma once
+
+// Writes the progress list of the window to standard output, each line once it is final, and
+// the status line with a progress bar to standard error when that is a terminal.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Dropconv {
+
+class ProgressOutput {
+public:
+    ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal);
+
+    // Takes the list and the status line as they stand now; jobs is the number of files queued.
+    // runEnded: every line is final.
+    void Update(const std::vector<std::string>& list, const std::string& status, std::size_t jobs,
+                bool runEnded);
+    // Removes the status line from the terminal.
+    void ClearStatus();
+
+    std::size_t LinesWritten() const { return m_written; }
+
+    // Whether a line may still change: the target line while the same-name prompt may rename
+    // it, and the converting placeholder, as long as they are the last line.
+    static bool MayChange(const std::string& lastLine);
+
+private:
+    void DrawStatus(const std::string& status, std::size_t finished, std::size_t jobs);
+
+    std::FILE* m_lines;
+    std::FILE* m_status;
+    bool m_statusIsTerminal;
+    std::size_t m_written = 0;
+    std::string m_drawn;
+};
+
+} // namespace Dropconv

@@ -1,0 +1,159 @@
+#include "RunCommand.h"
+
+#include "DropconvWindow.h"
+#include "Interrupt.h"
+#include "LineInput.h"
+#include "ProgressOutput.h"
+#include "TerminalPrompts.h"
+
+#include "app/DropverterApp.h"
+#include "framework/headless/HeadlessBackend.h"
+#include "resources/Resources.h"
+
+#include <platform/named_mutex.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace Dropconv {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPollInterval = 50ms;
+
+void SetUpControls(CDropverterDlg& window, const CommandLine& commandLine) {
+    if (commandLine.formatIndex)
+        window.UserSelect(res::IDC_FORMAT_LIST, *commandLine.formatIndex);
+    if (commandLine.askSameName)
+        window.UserSetCheck(res::IDC_ASK_SAME_NAME, *commandLine.askSameName);
+    if (commandLine.sameFolder == true) {
+        window.UserClick(res::IDC_SAME_FOLDER);
+    } else if (commandLine.sameFolder == false) {
+        window.UserClick(res::IDC_SPECIFIED_FOLDER);
+        // In the window's list for this run only: the history is not written back.
+        window.AddFolderToHistory(*commandLine.outputFolder);
+    }
+}
+
+class Driver {
+public:
+    Driver(CDropverterDlg& window, const CommandLine& commandLine, ProgressOutput& progress)
+        : m_window(window), m_commandLine(commandLine), m_progress(progress) {}
+
+    // Runs as the window's user: on the user-interface thread, while the window is shown.
+    void operator()(fw::CDialog&) {
+        SetUpControls(m_window, m_commandLine);
+        // The list shows only this run's lines from now on.
+        m_window.ResetContent(res::IDC_PROGRESS_LIST);
+        m_window.UserDropFiles(m_commandLine.files);
+        m_queued = m_window.Jobs().size();
+        m_started = m_window.IsRunActive();
+        if (!m_started) {
+            if (m_window.GetCount(res::IDC_PROGRESS_LIST) == 0 && m_queued == 0 && !m_folderMissing)
+                std::fputs("dropconv: none of the files given is a PDF file\n", stderr);
+        } else {
+            WaitForTheRun();
+        }
+        Update(true);
+        if (m_window.IsOpen() && !m_window.HasEnded())
+            m_window.UserClick(res::IDC_EXIT);
+    }
+
+    void NoteFolderMissing() { m_folderMissing = true; }
+    bool Shown() const { return m_shown; }
+    void MarkShown() { m_shown = true; }
+
+    int ExitCode() const {
+        if (m_queued == 0)
+            return kExitNotAll;
+        const auto done =
+            std::count(m_lines.begin(), m_lines.end(), res::LoadString(res::IDS_RESULT_DONE));
+        return static_cast<std::size_t>(done) == m_queued ? kExitConverted : kExitNotAll;
+    }
+
+private:
+    void WaitForTheRun() {
+        while (m_window.IsRunActive()) {
+            fw::ProcessEventsUntil(
+                [this] {
+                    Update(false);
+                    return !m_window.IsRunActive() || InterruptPending();
+                },
+                kPollInterval);
+            if (TakeInterrupt()) {
+                // The exit button: stops the converter, or between converters ends the run.
+                m_progress.ClearStatus();
+                std::fputs("dropconv: stopping\n", stderr);
+                m_window.UserClick(res::IDC_EXIT);
+            }
+        }
+    }
+
+    void Update(bool runEnded) {
+        m_lines = m_window.GetItems(res::IDC_PROGRESS_LIST);
+        m_progress.Update(m_lines, m_window.GetDlgItemText(res::IDC_STATUS), m_queued, runEnded);
+        if (runEnded)
+            m_progress.ClearStatus();
+    }
+
+    CDropverterDlg& m_window;
+    const CommandLine& m_commandLine;
+    ProgressOutput& m_progress;
+    std::vector<std::string> m_lines;
+    std::size_t m_queued = 0;
+    bool m_started = false;
+    bool m_folderMissing = false;
+    bool m_shown = false;
+};
+
+} // namespace
+
+int RunCommand(const CommandLine& commandLine) {
+    // The window's lock: both would write the same password record.
+    Platform::NamedMutex instance(CDropverterApp::kSingleInstanceMutexName);
+    if (instance.state() == Platform::NamedMutex::State::AlreadyExists) {
+        std::fputs("dropconv: Dropverter or another dropconv is running; only one may convert "
+                   "at a time\n",
+                   stderr);
+        return kExitUsage;
+    }
+
+    fw::headless::HeadlessBackend backend;
+    fw::BackendScope scope(backend);
+    InstallInterruptHandler();
+
+    LineInput input(STDIN_FILENO);
+    TerminalPrompts prompts(input);
+    ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0);
+
+    CDropverterApp app;
+    CDropconvWindow window(app);
+    Driver driver(window, commandLine, progress);
+
+    backend.setMessageBoxHandler([&](const fw::MessageBoxRequest& request) {
+        progress.ClearStatus();
+        std::fprintf(stderr, "%s\n", request.text.c_str());
+        if (request.text == res::LoadString(res::IDS_FOLDER_MISSING))
+            driver.NoteFolderMissing();
+        return fw::IDOK;
+    });
+    backend.setDialogHandler([&](fw::CDialog& prompt) {
+        progress.ClearStatus();
+        prompts.Answer(prompt);
+    });
+    backend.answerNextDialog([&](fw::CDialog& shown) {
+        driver.MarkShown();
+        driver(shown);
+    });
+
+    window.DoModal();
+    if (!driver.Shown())
+        return kExitNotAll; // not installed: the window said so and closed
+    return driver.ExitCode();
+}
+
+} // namespace Dropconv

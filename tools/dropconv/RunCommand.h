@@ -1,0 +1,16 @@
+#pragma once
+
+// One dropconv run: the single-instance lock, the window on the headless backend, the drop,
+// the prompts on the terminal and the progress lines; returns the process exit code.
+
+#include "CommandLine.h"
+
+namespace Dropconv {
+
+inline constexpr int kExitConverted = 0; // every queued file ended "変換完了"
+inline constexpr int kExitNotAll = 1;    // anything else, also nothing to convert
+inline constexpr int kExitUsage = 2;     // usage errors, another instance running
+
+int RunCommand(const CommandLine& commandLine);
+
+} // namespace Dropconv
