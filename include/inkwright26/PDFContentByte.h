@@ -160,7 +160,7 @@ public:
     // Makes font (not owned) current with its first font details and its size; writes nothing.
     // showText selects the font of each run itself.
     void setFont(Font* font);
-    // Sets the size used by widths and by the next font selection; writes nothing.
+    // Sets the size that string widths use; writes nothing.
     void setFontSize(float size);
     // The resource name of the font selected last ("/F1"), or "" before any selection.
     const char* getFontName() const;
