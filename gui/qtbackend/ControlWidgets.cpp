@@ -58,6 +58,24 @@ bool NoPrefix(const fw::ControlState& control) {
     return (control.style & st::NoPrefix) != 0;
 }
 
+// Check boxes and radio buttons take a click anywhere in their rectangle, as the template's
+// controls do, not only on the box and the text.
+class CheckBox final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class RadioButton final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 bool IsLabelLike(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::StaticText;
 }
@@ -110,9 +128,9 @@ QWidget* CreateWidgetOfKind(const fw::ControlState& control, QWidget* parent) {
         return button;
     }
     case ControlKind::CheckBox:
-        return new QCheckBox(parent);
+        return new CheckBox(parent);
     case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(parent);
+        auto* radio = new RadioButton(parent);
         radio->setAutoExclusive(false); // the dialog's model keeps the group exclusive
         return radio;
     }

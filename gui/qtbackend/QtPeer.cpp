@@ -250,6 +250,16 @@ QWidget* QtPeer::controlWidget(int id) const {
     return entry != nullptr ? entry->widget : nullptr;
 }
 
+std::vector<QWidget*> QtPeer::controlWidgets() const {
+    std::vector<QWidget*> widgets(controls_.size());
+    for (const ControlWidget& entry : controls_) {
+        if (entry.index < widgets.size()) {
+            widgets[entry.index] = entry.widget;
+        }
+    }
+    return widgets;
+}
+
 // --- model changes -----------------------------------------------------------------------
 
 void QtPeer::controlChanged(int id, ControlChange what) {

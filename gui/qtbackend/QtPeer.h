@@ -42,6 +42,8 @@ public:
     // The dialog's window, or the page's widget inside its sheet.
     QWidget* widget() const;
     QWidget* controlWidget(int id) const;
+    // Every control's widget, in the order of the dialog's controls.
+    std::vector<QWidget*> controlWidgets() const;
     const BaseUnits& baseUnits() const { return base_; }
 
     // --- from the window's events --------------------------------------------------------
