@@ -4,9 +4,31 @@
 
 #include <platform/process.h>
 
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 using namespace ConverterCommand;
 
-CConverterLauncher::CConverterLauncher(std::recursive_mutex& lock) : m_lock(lock) {}
+CConverterLauncher::CConverterLauncher(std::recursive_mutex& lock)
+    : m_lock(lock), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+CConverterLauncher::~CConverterLauncher() {
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void CConverterLauncher::WakeWaiter() {
+    const std::uint64_t one = 1;
+    if (m_wakeFd >= 0) [[maybe_unused]]
+        const auto written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void CConverterLauncher::DrainWakeups() {
+    std::uint64_t count = 0;
+    if (m_wakeFd >= 0) [[maybe_unused]]
+        const auto read = ::read(m_wakeFd, &count, sizeof count);
+}
 
 void CConverterLauncher::SetRunningFlag() {
     std::lock_guard guard(m_lock);
@@ -27,6 +49,8 @@ bool CConverterLauncher::RequestStop() {
     std::lock_guard guard(m_lock);
     const bool wasRunning = m_running;
     m_running = false;
+    if (wasRunning)
+        WakeWaiter();
     return wasRunning;
 }
 
@@ -34,6 +58,7 @@ void CConverterLauncher::Shutdown() {
     std::lock_guard guard(m_lock);
     m_shutdown = true;
     m_running = false;
+    WakeWaiter();
 }
 
 std::string CConverterLauncher::LastCommandLine() const {
@@ -66,6 +91,7 @@ int CConverterLauncher::Launch(const CommandLine& commandLine) {
         m_lastCommandLine = commandLine.text;
         if (m_shutdown)
             return ConverterExitCode::kStopped;
+        DrainWakeups();
     }
     std::uint32_t rawCode = ConverterExitCode::kNotStartedRawCode;
     try {
@@ -81,7 +107,7 @@ int CConverterLauncher::Launch(const CommandLine& commandLine) {
                 m_running = true;
             }
             while (true) {
-                const auto waited = child.wait(kWaitSlice);
+                const auto waited = child.wait(kWaitSlice, m_wakeFd);
                 if (waited == Platform::ChildProcess::WaitResult::Exited) {
                     rawCode = child.exitCode();
                     break;

@@ -16,6 +16,7 @@ public:
     static constexpr std::chrono::milliseconds kTerminateGrace{200};
 
     explicit CConverterLauncher(std::recursive_mutex& lock);
+    ~CConverterLauncher();
     CConverterLauncher(const CConverterLauncher&) = delete;
     CConverterLauncher& operator=(const CConverterLauncher&) = delete;
 
@@ -49,6 +50,9 @@ public:
 
 private:
     int Launch(const ConverterCommand::CommandLine& commandLine);
+    // The stop request wakes the waiting worker at once instead of at the end of its slice.
+    void WakeWaiter();
+    void DrainWakeups();
 
     std::recursive_mutex& m_lock;
     bool m_running = false;
@@ -56,4 +60,5 @@ private:
     std::string m_installFolder;
     std::string m_tempFolder;
     std::string m_lastCommandLine;
+    int m_wakeFd = -1;
 };

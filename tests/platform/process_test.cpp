@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
 
@@ -67,6 +68,24 @@ TEST(ChildProcessTest, WaitSliceEndsWhileTheChildRuns) {
     ChildProcess child = runShell("sleep 30");
     EXPECT_EQ(child.wait(50ms), ChildProcess::WaitResult::Running);
     EXPECT_EQ(child.exitCode(), kExitCodeUnreadable);
+    child.terminateGroup();
+    EXPECT_TRUE(processGone(child.pid()));
+}
+
+TEST(ChildProcessTest, WakeDescriptorCutsTheSliceShort) {
+    ChildProcess child = runShell("sleep 30");
+    const int wake = ::eventfd(0, EFD_CLOEXEC);
+    ASSERT_GE(wake, 0);
+    std::thread waker([wake] {
+        std::this_thread::sleep_for(50ms);
+        const std::uint64_t one = 1;
+        EXPECT_EQ(::write(wake, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    });
+    // Without the wake-up this would wait for the child or the full minute.
+    EXPECT_EQ(child.wait(60s, wake), ChildProcess::WaitResult::Running);
+    EXPECT_FALSE(processGone(child.pid()));
+    waker.join();
+    ::close(wake);
     child.terminateGroup();
     EXPECT_TRUE(processGone(child.pid()));
 }

@@ -37,8 +37,9 @@ public:
     pid_t pid() const { return pid_; }
 
     // Waits at most timeout for the child to end and returns as soon as it does. A child that
-    // ended is reaped and its exit code kept.
-    WaitResult wait(std::chrono::milliseconds timeout);
+    // ended is reaped and its exit code kept. When wakeFd (an eventfd or pipe) becomes
+    // readable the wait returns Running early, so another thread can cut a slice short.
+    WaitResult wait(std::chrono::milliseconds timeout, int wakeFd = -1);
 
     // The exit status (0..255), or kExitCodeUnreadable for a child ended by a signal or not
     // yet ended.

@@ -156,7 +156,7 @@ bool ChildProcess::reap(bool block) {
     return true;
 }
 
-ChildProcess::WaitResult ChildProcess::wait(std::chrono::milliseconds timeout) {
+ChildProcess::WaitResult ChildProcess::wait(std::chrono::milliseconds timeout, int wakeFd) {
     if (pid_ <= 0)
         return WaitResult::Failed;
     if (exited_ || reap(false))
@@ -167,17 +167,26 @@ ChildProcess::WaitResult ChildProcess::wait(std::chrono::milliseconds timeout) {
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return reap(false) ? WaitResult::Exited : WaitResult::Running;
+        bool woken = false;
         if (pidfd_ >= 0) {
-            pollfd entry{pidfd_, POLLIN, 0};
-            const int rc = ::poll(&entry, 1, static_cast<int>(left.count()));
+            pollfd entries[2] = {{pidfd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+            const nfds_t count = wakeFd >= 0 ? 2 : 1;
+            const int rc = ::poll(entries, count, static_cast<int>(left.count()));
             if (rc < 0 && errno != EINTR)
                 return WaitResult::Failed;
+            woken = count == 2 && (entries[1].revents & POLLIN) != 0;
         } else {
             // Without pidfd (old kernels) look again every few milliseconds.
             std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
+            if (wakeFd >= 0) {
+                pollfd entry{wakeFd, POLLIN, 0};
+                woken = ::poll(&entry, 1, 0) > 0;
+            }
         }
         if (reap(false))
             return WaitResult::Exited;
+        if (woken)
+            return WaitResult::Running;
     }
 }
 
