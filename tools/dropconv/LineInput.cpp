@@ -9,33 +9,20 @@
 
 namespace Dropconv {
 
-namespace {
+TerminalEchoOff::TerminalEchoOff(const LineInput& input) : m_fd(input.Fd()) {
+    if (!input.IsTerminal() || tcgetattr(m_fd, &m_saved) != 0)
+        return;
+    termios quiet = m_saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    quiet.c_lflag |= ECHONL;
+    // Now, not after a flush: answers typed ahead are kept.
+    m_active = tcsetattr(m_fd, TCSANOW, &quiet) == 0;
+}
 
-// Turns terminal echo off for its lifetime.
-class EchoOff {
-public:
-    explicit EchoOff(int fd) : m_fd(fd) {
-        if (tcgetattr(fd, &m_saved) != 0)
-            return;
-        termios quiet = m_saved;
-        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        quiet.c_lflag |= ECHONL;
-        m_active = tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
-    }
-    ~EchoOff() {
-        if (m_active)
-            tcsetattr(m_fd, TCSAFLUSH, &m_saved);
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-private:
-    int m_fd;
-    termios m_saved{};
-    bool m_active = false;
-};
-
-} // namespace
+TerminalEchoOff::~TerminalEchoOff() {
+    if (m_active)
+        tcsetattr(m_fd, TCSANOW, &m_saved);
+}
 
 LineInput::LineInput(int fd) : m_fd(fd), m_terminal(isatty(fd) != 0) {}
 
@@ -50,14 +37,11 @@ std::optional<std::string> LineInput::TakeBufferedLine() {
     return line;
 }
 
-std::optional<std::string> LineInput::ReadLine(bool echo) {
+std::optional<std::string> LineInput::ReadLine() {
     if (std::optional<std::string> line = TakeBufferedLine())
         return line;
     if (m_ended || InterruptPending())
         return std::nullopt;
-    std::optional<EchoOff> quiet;
-    if (!echo && m_terminal)
-        quiet.emplace(m_fd);
     while (true) {
         pollfd watched[2] = {{m_fd, POLLIN, 0}, {InterruptFd(), POLLIN, 0}};
         const nfds_t count = InterruptFd() >= 0 ? 2 : 1;

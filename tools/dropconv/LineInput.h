@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <termios.h>
 
 namespace Dropconv {
 
@@ -13,9 +14,9 @@ public:
     explicit LineInput(int fd = 0);
 
     bool IsTerminal() const { return m_terminal; }
+    int Fd() const { return m_fd; }
     // The next line without its line end; nothing at the end of input or on Ctrl-C.
-    // Without echo, the terminal does not show what is typed (passwords).
-    std::optional<std::string> ReadLine(bool echo = true);
+    std::optional<std::string> ReadLine();
 
 private:
     std::optional<std::string> TakeBufferedLine();
@@ -24,6 +25,21 @@ private:
     bool m_terminal;
     bool m_ended = false;
     std::string m_buffer;
+};
+
+// While it lives, a terminal does not show what is typed (passwords); made before the question
+// is asked, so that no early keystroke is echoed.
+class TerminalEchoOff {
+public:
+    explicit TerminalEchoOff(const LineInput& input);
+    ~TerminalEchoOff();
+    TerminalEchoOff(const TerminalEchoOff&) = delete;
+    TerminalEchoOff& operator=(const TerminalEchoOff&) = delete;
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active = false;
 };
 
 } // namespace Dropconv

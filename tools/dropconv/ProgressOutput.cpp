@@ -52,7 +52,7 @@ void ProgressOutput::Update(const std::vector<std::string>& list, const std::str
 }
 
 void ProgressOutput::DrawStatus(const std::string& status, std::size_t finished, std::size_t jobs) {
-    if (!m_statusIsTerminal || jobs == 0)
+    if (!m_statusIsTerminal || jobs == 0 || status.empty())
         return;
     const std::size_t filled = std::min(kBarWidth, finished * kBarWidth / jobs);
     const std::string bar =

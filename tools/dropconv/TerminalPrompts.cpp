@@ -78,9 +78,13 @@ void TerminalPrompts::AnswerSameName(fw::CDialog& prompt) {
 }
 
 void TerminalPrompts::AnswerPassword(fw::CDialog& prompt) {
-    Ask(prompt.GetDlgItemText(res::IDC_PASSWORD_PROMPT) + "\n" + "ファイル名：" +
-        prompt.GetDlgItemText(res::IDC_FILE_NAME) + "\n" + "パスワード：");
-    const std::optional<std::string> password = m_input.ReadLine(false);
+    std::optional<std::string> password;
+    {
+        const TerminalEchoOff quiet(m_input);
+        Ask(prompt.GetDlgItemText(res::IDC_PASSWORD_PROMPT) + "\n" + "ファイル名：" +
+            prompt.GetDlgItemText(res::IDC_FILE_NAME) + "\n" + "パスワード：");
+        password = m_input.ReadLine();
+    }
     if (!m_input.IsTerminal() || !password)
         Ask("\n");
     if (!password) {
