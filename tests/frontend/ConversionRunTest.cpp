@@ -366,3 +366,28 @@ TEST_F(ConversionRunTest, ControlsAreLockedDuringTheRunAndReleasedAfter) {
 
 } // namespace
 } // namespace ConversionTest
+
+namespace ConversionTest {
+namespace {
+
+TEST_F(ConversionRunTest, WithoutAChosenFormatTheFirstOneIsUsedAndShown) {
+    const std::string source = MakePdf("a.pdf", "x");
+    int shownFormat = -2;
+    m_window = std::make_unique<CDropverterDlg>(m_app);
+    CDropverterDlg& window = *m_window;
+    m_backend.answerNextDialog([&](fw::CDialog& d) {
+        d.SetCurSel(res::IDC_FORMAT_LIST, -1);
+        EXPECT_TRUE(d.UserDropFiles({source}));
+        EXPECT_TRUE(fw::ProcessEventsUntil([&] { return !window.IsRunActive(); }, 60s));
+        shownFormat = d.GetCurSel(res::IDC_FORMAT_LIST);
+        d.UserClick(res::IDC_EXIT);
+    });
+    window.DoModal();
+    EXPECT_EQ(shownFormat, 0);
+    ASSERT_EQ(RecordedLaunches().size(), 1u);
+    EXPECT_EQ(RecordedLaunches()[0][0], "Outdoc.exe");
+    EXPECT_EQ(RecordedLaunches()[0][2], file("a.doc"));
+}
+
+} // namespace
+} // namespace ConversionTest
