@@ -127,11 +127,15 @@ protected:
     }
 
     // Starts dropconv with the arguments, standard input from the text given.
-    pid_t Start(const std::vector<std::string>& arguments, const std::string& input) {
-        writeFile(file("stdin"), input);
+    // Standard input is read from stdinPath when given.
+    pid_t Start(const std::vector<std::string>& arguments, const std::string& input,
+                const std::string& stdinPath = "") {
+        if (stdinPath.empty())
+            writeFile(file("stdin"), input);
+        const std::string inputPath = stdinPath.empty() ? file("stdin") : stdinPath;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, file("stdin").c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, file("stdout").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, file("stderr").c_str(),
@@ -275,6 +279,30 @@ TEST_F(DropconvProgramTest, SigintStopsTheConverterAndTheRun) {
     const std::size_t pidField = sleeper.find('\t', sleeper.find("NxbbadXzbobtu")) + 1;
     EXPECT_NE(::kill(std::stoi(sleeper.substr(pidField)), 0), 0) << "the converter still runs";
     EXPECT_EQ(Launches().size(), 2u);
+}
+
+TEST_F(DropconvProgramTest, SigintDuringAPromptCancelsItAndEndsTheRun) {
+    UseRecordingConverter();
+    const std::vector<std::string> paths = {MakePdf("a.pdf", "x"), MakePdf("b.pdf", "x")};
+    writeFile(file("a.txt"), "old");
+    // Standard input stays open without an answer, as a user who has not typed yet.
+    const std::string fifo = file("answers");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const pid_t pid = Start({"--format", "txt", "--ask", paths[0], paths[1]}, "", fifo);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (readFile(file("stderr")).find("[o]") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ::kill(pid, SIGINT);
+    const Outcome outcome = Finish(pid);
+    ::close(writer);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              Lines({"変換元ファイル：a.pdf", "変換先ファイル：a.txt", "変換キャンセル"}));
+    EXPECT_TRUE(Launches().empty());
+    EXPECT_EQ(readFile(file("a.txt")), "old");
 }
 
 TEST_F(DropconvProgramTest, RefusesToRunBesideAnotherInstance) {
