@@ -99,8 +99,7 @@ int ConvertThreadProc(CDropverterDlg& window) {
 
         // A path the platform cannot take is an error of its own, never a cut path.
         if (!PathFitsPlatform(job.sourcePath) || !PathFitsPlatform(job.outputPath)) {
-            runResult = ConverterExitCode::kFailed;
-            window.AddString(kProgressList, OutcomeLine(runResult));
+            window.AddString(kProgressList, OutcomeLine(ConverterExitCode::kFailed));
             window.SelectLastLine(kProgressList);
             continue;
         }
