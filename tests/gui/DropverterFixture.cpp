@@ -14,8 +14,10 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 namespace guitest {
@@ -154,14 +156,27 @@ void SetTextOf(QWidget* widget, const QString& text) {
     }
 }
 
+// Pixels that stand out from the background (the image's most common colour), so that grey
+// text of a disabled control counts as well.
 int InkPixels(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    int ink = 0;
+    std::map<QRgb, int> counts;
     for (int y = 0; y < rgb.height(); ++y) {
         for (int x = 0; x < rgb.width(); ++x) {
-            if (qGray(rgb.pixel(x, y)) < 96) {
-                ++ink;
-            }
+            ++counts[rgb.pixel(x, y)];
+        }
+    }
+    if (counts.empty()) {
+        return 0;
+    }
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    int ink = 0;
+    for (const auto& [colour, count] : counts) {
+        if (std::abs(qGray(colour) - qGray(background)) > 48) {
+            ink += count;
         }
     }
     return ink;
