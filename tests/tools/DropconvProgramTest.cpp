@@ -128,16 +128,20 @@ protected:
 
     // Starts dropconv with the arguments, standard input from the text given.
     // Standard input is read from stdinPath when given.
+    // Standard output goes to stdoutFd when given.
     pid_t Start(const std::vector<std::string>& arguments, const std::string& input,
-                const std::string& stdinPath = "") {
+                const std::string& stdinPath = "", int stdoutFd = -1) {
         if (stdinPath.empty())
             writeFile(file("stdin"), input);
         const std::string inputPath = stdinPath.empty() ? file("stdin") : stdinPath;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, file("stdout").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (stdoutFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, file("stdout").c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, file("stderr").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> argv = {DROPCONV_PATH};
@@ -161,7 +165,8 @@ protected:
         Outcome outcome;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             outcome.exitCode = WEXITSTATUS(status);
-        outcome.out = readFile(file("stdout"));
+        if (TestFixtures::fileExists(file("stdout")))
+            outcome.out = readFile(file("stdout"));
         outcome.err = readFile(file("stderr"));
         return outcome;
     }
@@ -260,7 +265,10 @@ TEST_F(DropconvProgramTest, AnswersPromptsFromStandardInput) {
     EXPECT_EQ(outcome.err.find("owner\n"), std::string::npos) << "a password was echoed";
 }
 
-TEST_F(DropconvProgramTest, SigintStopsTheConverterAndTheRun) {
+class DropconvStopSignalTest : public DropconvProgramTest,
+                               public ::testing::WithParamInterface<int> {};
+
+TEST_P(DropconvStopSignalTest, StopsTheConverterAndTheRun) {
     UseRecordingConverter();
     const std::vector<std::string> paths = {MakePdf("1.pdf", "x"), MakePdf("2-sleep.pdf", "x"),
                                             MakePdf("3.pdf", "x")};
@@ -280,6 +288,9 @@ TEST_F(DropconvProgramTest, SigintStopsTheConverterAndTheRun) {
     EXPECT_NE(::kill(std::stoi(sleeper.substr(pidField)), 0), 0) << "the converter still runs";
     EXPECT_EQ(Launches().size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, DropconvStopSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 TEST_F(DropconvProgramTest, SigintDuringAPromptCancelsItAndEndsTheRun) {
     UseRecordingConverter();
@@ -303,6 +314,20 @@ TEST_F(DropconvProgramTest, SigintDuringAPromptCancelsItAndEndsTheRun) {
               Lines({"変換元ファイル：a.pdf", "変換先ファイル：a.txt", "変換キャンセル"}));
     EXPECT_TRUE(Launches().empty());
     EXPECT_EQ(readFile(file("a.txt")), "old");
+}
+
+TEST_F(DropconvProgramTest, AClosedOutputPipeDoesNotCutTheRunShort) {
+    UseRecordingConverter();
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]); // nobody reads the progress lines
+    const std::vector<std::string> paths = {MakePdf("a.pdf", "x"), MakePdf("b.pdf", "x")};
+    const pid_t pid = Start({"--format", "txt", paths[0], paths[1]}, "", "", pipeFds[1]);
+    ::close(pipeFds[1]);
+    const Outcome outcome = Finish(pid);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Launches().size(), 2u);
+    EXPECT_EQ(readFile(file("b.txt")), "converted " + paths[1] + "\n");
 }
 
 TEST_F(DropconvProgramTest, RefusesToRunBesideAnotherInstance) {

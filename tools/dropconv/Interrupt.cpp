@@ -28,7 +28,12 @@ void InstallInterruptHandler() {
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no restart: a blocking read returns
-    sigaction(SIGINT, &action, nullptr);
+    // A hang-up or a polite kill stops the run like Ctrl-C, so that no converter is left
+    // running with a password in the store.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // A closed output pipe must not end the program in the middle of a run.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool InterruptPending() {

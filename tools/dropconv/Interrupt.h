@@ -1,6 +1,7 @@
 #pragma once
 
-// Ctrl-C as the stop request: SIGINT sets a flag and wakes whoever waits for input.
+// Ctrl-C as the stop request: SIGINT (and SIGTERM, SIGHUP) set a flag and wake whoever waits
+// for input. SIGPIPE is ignored.
 
 namespace Dropconv {
 
