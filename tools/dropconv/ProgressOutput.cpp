@@ -39,16 +39,16 @@ void ProgressOutput::Update(const std::vector<std::string>& list, const std::str
         --finalCount;
     if (finalCount > m_written) {
         ClearStatus();
-        for (std::size_t i = m_written; i < finalCount; ++i)
+        for (std::size_t i = m_written; i < finalCount; ++i) {
             std::fprintf(m_lines, "%s\n", list[i].c_str());
+            if (EndsAFile(list[i]))
+                ++m_filesEnded;
+        }
         std::fflush(m_lines);
         m_written = finalCount;
     }
-    if (!runEnded) {
-        const auto finished =
-            static_cast<std::size_t>(std::count_if(list.begin(), list.end(), EndsAFile));
-        DrawStatus(status, finished, jobs);
-    }
+    if (!runEnded)
+        DrawStatus(status, m_filesEnded, jobs);
 }
 
 void ProgressOutput::DrawStatus(const std::string& status, std::size_t finished, std::size_t jobs) {

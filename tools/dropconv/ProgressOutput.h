@@ -34,6 +34,7 @@ private:
     std::FILE* m_status;
     bool m_statusIsTerminal;
     std::size_t m_written = 0;
+    std::size_t m_filesEnded = 0; // outcome and cancelled lines written
     std::string m_drawn;
 };
 

@@ -94,10 +94,25 @@ private:
     }
 
     void Update(bool runEnded) {
-        m_lines = m_window.GetItems(res::IDC_PROGRESS_LIST);
+        RefreshLines();
         m_progress.Update(m_lines, m_window.GetDlgItemText(res::IDC_STATUS), m_queued, runEnded);
         if (runEnded)
             m_progress.ClearStatus();
+    }
+
+    // The run only appends lines and replaces its last one, so only the last known line and
+    // the new ones are read again (a long run stays linear).
+    void RefreshLines() {
+        const int count = m_window.GetCount(res::IDC_PROGRESS_LIST);
+        if (count < static_cast<int>(m_lines.size())) {
+            m_lines = m_window.GetItems(res::IDC_PROGRESS_LIST);
+            return;
+        }
+        const int from = m_lines.empty() ? 0 : static_cast<int>(m_lines.size()) - 1;
+        m_lines.resize(static_cast<std::size_t>(count));
+        for (int i = from; i < count; ++i)
+            m_lines[static_cast<std::size_t>(i)] =
+                m_window.GetLBText(res::IDC_PROGRESS_LIST, i).value_or(std::string());
     }
 
     CDropverterDlg& m_window;
