@@ -7,6 +7,8 @@
 #include "resources/Resources.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,6 +284,46 @@ TEST_F(DropverterTest, OptionSheetApplyWritesTheRecordsOfTheShownPages) {
     // The reading page was shown first, so it was written too; the Word page never was.
     EXPECT_EQ(StoredRecord("ENGOPTION\\PD0000R", "ReadOption").size(), 328u);
     EXPECT_TRUE(StoredRecord("ENGOPTION\\VB0001R", "WriteOption").empty());
+}
+
+TEST_F(DropverterTest, BrowseChoosesTheOutputFolderInQtsFolderDialog) {
+    const fs::path chosen = temp / "出力 先";
+    fs::create_directories(chosen);
+    CDropverterDlg window(app);
+    QString title;
+    QString folderShown;
+    bool specifiedChecked = false;
+    RunModal(window, [&] {
+        QWidget* w = WindowOf(window);
+        EXPECT_FALSE(Button(w, IDC_BROWSE)->isEnabled()); // same-folder mode at first
+        QTest::mouseClick(ControlOf(window, IDC_SPECIFIED_FOLDER), Qt::LeftButton);
+        ASSERT_TRUE(Button(w, IDC_BROWSE)->isEnabled());
+        WhenModalNamed("folder-chooser", [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->setDirectory(QString::fromStdString(temp.path().string()));
+            dialog->selectFile(QString::fromStdString(chosen.string()));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no accept button in the folder dialog";
+        });
+        QTest::mouseClick(Button(w, IDC_BROWSE), Qt::LeftButton);
+        folderShown = Control<QComboBox>(window, IDC_FOLDER_LIST)->currentText();
+        specifiedChecked = Control<QRadioButton>(window, IDC_SPECIFIED_FOLDER)->isChecked();
+        QTest::mouseClick(Button(w, IDC_EXIT), Qt::LeftButton);
+    });
+    EXPECT_EQ(title, Str(IDS_BROWSE_TITLE));
+    EXPECT_EQ(folderShown.toStdString(), chosen.string() + "/");
+    EXPECT_TRUE(specifiedChecked);
+    EXPECT_EQ(app.ReadSettingString("PDFtoWP_OUTFolder", "outpath-0", "invalid"),
+              chosen.string() + "/");
 }
 
 TEST_F(DropverterTest, AboutBoxOpensFromTheWindowsMenu) {

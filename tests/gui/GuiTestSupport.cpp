@@ -95,6 +95,11 @@ void WhenModalAppears(int templateId, const QWidget* except, std::function<void(
         std::move(script));
 }
 
+void WhenModalNamed(const QString& objectName, std::function<void(QWidget*)> script) {
+    WhenTopModal([objectName](QWidget* modal) { return modal->objectName() == objectName; },
+                 std::move(script));
+}
+
 void WhenMessageBoxAppears(std::function<void(QWidget*)> script) {
     WhenTopModal([](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; },
                  std::move(script));

@@ -43,6 +43,8 @@ int RunModal(fw::CDialog& dialog, const std::function<void()>& script);
 // A modal window runs a nested event loop, so code waiting below that loop could not reach
 // it; this polls with a timer, which fires in whatever loop is innermost.
 void WhenModalAppears(int templateId, const QWidget* except, std::function<void(QWidget*)> script);
+// The same for the next modal window of that object name ("folder-chooser", ...).
+void WhenModalNamed(const QString& objectName, std::function<void(QWidget*)> script);
 // The same for the next message box.
 void WhenMessageBoxAppears(std::function<void(QWidget*)> script);
 // Handles events until done() holds; false after the timeout.
