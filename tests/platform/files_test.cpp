@@ -51,6 +51,11 @@ TEST(RemoveDirectoryTreeTest, RemovesEverythingWithoutDotNames) {
     ::chmod((root + "/a/b/c/deep.txt").c_str(), 0400);
     RemoveDirectoryTree(root);
     EXPECT_FALSE(fs::exists(root));
+
+    fs::create_directories(root + "/a");
+    writeFile(root + "/a/file", "x");
+    RemoveDirectoryTree(root + "/");
+    EXPECT_FALSE(fs::exists(root));
 }
 
 TEST(RemoveDirectoryTreeTest, KeepsDotNamesAndTheFoldersHoldingThem) {
@@ -85,10 +90,15 @@ TEST(RemoveDirectoryTreeTest, RemovesLinksAndLeavesTheirTargets) {
     EXPECT_EQ(TestSupport::readFile(outside + "/precious.txt"), "keep");
     EXPECT_EQ(TestSupport::readFile(outside + "/sub/also.txt"), "keep");
 
-    // A link given as the tree itself is not followed either.
+    // A link given as the tree itself is not followed either, also when the path ends in a
+    // separator (which would make the system resolve the link).
     fs::create_directory_symlink(outside, dir.file("top-link"));
-    RemoveDirectoryTree(dir.file("top-link"));
-    EXPECT_TRUE(fs::exists(outside + "/precious.txt"));
+    for (const char* tail : {"", "/", "//"}) {
+        SCOPED_TRACE(tail);
+        RemoveDirectoryTree(dir.file("top-link") + tail);
+        EXPECT_EQ(TestSupport::readFile(outside + "/precious.txt"), "keep");
+        EXPECT_EQ(TestSupport::readFile(outside + "/sub/also.txt"), "keep");
+    }
     RemoveDirectoryTree(dir.file("does-not-exist"));
 }
 
@@ -126,7 +136,7 @@ TEST(FindFileTest, ListsByWildcard) {
     std::vector<std::string> names;
     for (const FileEntry& entry : findFiles(dir.path(), "*.pdf"))
         names.push_back(entry.name + (entry.isDirectory ? "/" : ""));
-    // The shell rule: "*" matches a leading dot only when the pattern asks for it.
+    // As in a Windows file search, "*" also matches a name that begins with a dot.
     EXPECT_EQ(names, (std::vector<std::string>{".hidden.pdf", "a.pdf", "b.pdf", "sub.pdf/"}));
     EXPECT_EQ(findFiles(dir.path()).size(), 6u);
     EXPECT_TRUE(findFiles(dir.file("missing")).empty());

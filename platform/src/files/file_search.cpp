@@ -93,11 +93,15 @@ std::vector<FileEntry> findFiles(const std::string& folder, std::string_view pat
 }
 
 void RemoveDirectoryTree(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A trailing separator would make the system resolve a link named by the path itself.
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     removeContents(fd);
-    ::rmdir(path.c_str());
+    ::rmdir(folder.c_str());
 }
 
 } // namespace Platform
