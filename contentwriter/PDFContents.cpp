@@ -4,6 +4,8 @@
 #include "keelson/PDFPage.h"
 #include "keelson/PDFStream.h"
 
+#include <stdexcept>
+
 namespace Keelson {
 
 char PDFContents::SAVESTATE[] = "q\n";
@@ -68,6 +70,8 @@ PDFStream* PDFContents::getContentsStream() const {
 
 void PDFContents::outputContents() {
     restoreState();
+    if (!page)
+        throw std::logic_error("No document page to add the content to");
     PDFSmartPtr<PDFStream> stream(getContentsStream());
     indirectReference = document->addObject(stream.get());
     page->addPDFContent(indirectReference.get());

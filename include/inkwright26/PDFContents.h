@@ -32,7 +32,8 @@ public:
     PDFStream* getContentsStream() const;
     // Restores the state saved at construction, then adds the stream to the document and to the
     // page's contents, keeping its reference (getIndirectReference). Throws std::runtime_error
-    // "Unbalanced save/restore state operators." when nothing is left to restore.
+    // "Unbalanced save/restore state operators." when nothing is left to restore, and
+    // std::logic_error (after the restore) for a builder made without a document.
     void outputContents();
 
     static char SAVESTATE[];

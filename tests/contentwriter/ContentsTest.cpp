@@ -167,6 +167,18 @@ TEST(PDFContents, NullDocumentGivesAnUnboundBuilder) {
     EXPECT_EQ(contents.getInternalBuffer().toString(), " Q\n");
 }
 
+TEST(PDFContents, UnboundBuilderWithABalancedStateHasNothingToOutputTo) {
+    PDFContents contents(nullptr, 1, Rectangle(0, 0, 10, 10));
+    contents.saveState();
+    contents.moveTo(1, 1);
+    EXPECT_THROW(contents.outputContents(), std::logic_error);
+    EXPECT_EQ(contents.getInternalBuffer().toString(), " q\n 1  1  m\n Q\n");
+    EXPECT_FALSE(contents.getIndirectReference());
+    // The stream itself can still be taken, by a caller that binds it.
+    PDFSmartPtr<PDFStream> stream(contents.getContentsStream());
+    EXPECT_EQ(stream->getContent(), " q\n 1  1  m\n Q\n");
+}
+
 TEST(PDFContents, MissingPageIsReported) {
     PDFDocument document;
     document.createPage(Rectangle(0, 0, 10, 10));
