@@ -40,6 +40,10 @@ const std::vector<Case>& singleCallCases() {
         {"append(-0.00001f)", [](ByteBuffer& b) { b.append(-0.00001f); }, " -0.00001"},
         {"append(0.015625)", [](ByteBuffer& b) { b.append(0.015625); }, " 0.01563"},
         {"append(-0.015625)", [](ByteBuffer& b) { b.append(-0.015625); }, " -0.01563"},
+        // The threshold is the float nearest to 0.00001 (9.99999974737875e-06), not 1e-5.
+        {"append(9.9999999e-6)", [](ByteBuffer& b) { b.append(9.9999999e-6); }, " 0.00001"},
+        {"append(-9.9999998e-6)", [](ByteBuffer& b) { b.append(-9.9999998e-6); }, " -0.00001"},
+        {"append(9.9999997e-6)", [](ByteBuffer& b) { b.append(9.9999997e-6); }, " 0"},
         {"append(841.89f)", [](ByteBuffer& b) { b.append(841.89f); }, " 841.89001"},
         {"append(595.28f)", [](ByteBuffer& b) { b.append(595.28f); }, " 595.28003"},
         {"append(123456.789f)", [](ByteBuffer& b) { b.append(123456.789f); }, " 123456.78906"},

@@ -11,6 +11,8 @@
 using Keelson::ContentState;
 using Keelson::PageResources;
 using Keelson::PDFContentByte;
+using Keelson::PDFIndirect;
+using Keelson::PDFSmartPtr;
 
 namespace {
 
@@ -23,6 +25,8 @@ public:
     std::string bytes() const { return getInternalBuffer().toString(); }
     ContentState& current() { return state; }
     std::size_t depth() const { return stateStack.size(); }
+    PDFSmartPtr<PDFIndirect>& reference() { return indirectReference; }
+    std::string& name() { return fontName; }
 };
 
 struct Case {
@@ -238,4 +242,43 @@ TEST(PDFContentByte, AddAppendsTheOtherBytesOnly) {
     EXPECT_EQ(other.bytes(), " 0  0  m\n q\n");
     builder.add(builder);
     EXPECT_EQ(builder.bytes(), " S\n 0  0  m\n q\n S\n 0  0  m\n q\n");
+}
+
+TEST(PDFContentByte, CopiesAndAssignmentsCountTheStreamReference) {
+    PDFSmartPtr<PDFIndirect> stream(new PDFIndirect(nullptr, 7, nullptr));
+    PDFSmartPtr<PDFIndirect> earlier(new PDFIndirect(nullptr, 8, nullptr));
+    {
+        Builder original;
+        original.reference() = stream;
+        original.name() = "/F2";
+        ASSERT_EQ(stream->getRefCount(), 2);
+
+        Builder copy(original);
+        EXPECT_EQ(stream->getRefCount(), 3);
+        EXPECT_EQ(copy.name(), "/F2");
+        {
+            const PDFSmartPtr<PDFIndirect> held = copy.getIndirectReference();
+            EXPECT_EQ(held.get(), stream.get());
+            EXPECT_EQ(stream->getRefCount(), 4);
+        }
+        EXPECT_EQ(stream->getRefCount(), 3);
+
+        Builder assigned;
+        assigned.reference() = earlier;
+        ASSERT_EQ(earlier->getRefCount(), 2);
+        assigned = original; // releases the reference it held
+        EXPECT_EQ(earlier->getRefCount(), 1);
+        EXPECT_EQ(stream->getRefCount(), 4);
+        assigned = copy; // both hold the same object: the count stays
+        EXPECT_EQ(stream->getRefCount(), 4);
+        EXPECT_EQ(assigned.name(), "/F2");
+
+        // reset starts a new state; the name and the reference stay.
+        original.reset();
+        EXPECT_EQ(original.getIndirectReference().get(), stream.get());
+        EXPECT_EQ(original.name(), "/F2");
+        EXPECT_EQ(stream->getRefCount(), 4);
+    }
+    EXPECT_EQ(stream->getRefCount(), 1);
+    EXPECT_EQ(earlier->getRefCount(), 1);
 }
