@@ -165,10 +165,18 @@ TEST_F(RegistryTest, DeleteKeyRefusesSubkeysAndTakesValues) {
     EXPECT_EQ(regQueryValue(child, "v", nullptr, nullptr, nullptr), RegResult::NotFound);
     EXPECT_EQ(setBytes(child, "v", RegSz, {'y', 0}), RegResult::NotFound);
 
-    // Re-creating the key finds no old value.
+    // Re-creating the key finds no old value, and keys made after the deletion are not
+    // reached through the handles of the deleted ones.
     RegKey recreated;
     ASSERT_EQ(regCreateKey(parent, "Child\\Grandchild", recreated), RegResult::Success);
     EXPECT_EQ(regQueryValue(recreated, "v", nullptr, nullptr, nullptr), RegResult::NotFound);
+    EXPECT_EQ(setBytes(child, "stale", RegSz, {'s', 0}), RegResult::NotFound);
+    RegKey sub;
+    EXPECT_EQ(regCreateKey(child, "Sub", sub), RegResult::NotFound);
+    EXPECT_EQ(regQueryValue(recreated, "stale", nullptr, nullptr, nullptr), RegResult::NotFound);
+    std::vector<std::string> subkeys;
+    ASSERT_EQ(regEnumSubkeys(recreated, subkeys), RegResult::Success);
+    EXPECT_TRUE(subkeys.empty());
 }
 
 TEST_F(RegistryTest, DeleteValueAndReadOnlyKeys) {

@@ -128,13 +128,14 @@ RegResult HiveDatabase::initialise() {
                    ? RegResult::Success
                    : RegResult::Failed;
     }
-    bool created =
-        execute(db_, "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, "
-                     "name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE(parent, fold))") &&
-        execute(db_, "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, "
-                     "fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, "
-                     "PRIMARY KEY(key, fold)) WITHOUT ROWID") &&
-        execute(db_, "INSERT INTO keys(id, parent, name, fold) VALUES(1, 0, '', '')");
+    // Key ids are never reused, so a handle to a deleted key cannot reach a newer one.
+    bool created = execute(db_, "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "parent INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL, "
+                                "UNIQUE(parent, fold))") &&
+                   execute(db_, "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, "
+                                "fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, "
+                                "PRIMARY KEY(key, fold)) WITHOUT ROWID") &&
+                   execute(db_, "INSERT INTO keys(id, parent, name, fold) VALUES(1, 0, '', '')");
     if (created && root_ == HiveRoot::CurrentUser)
         created = execute(db_, "INSERT INTO keys(parent, name, fold) "
                                "VALUES(1, 'Software', 'software')");
