@@ -92,10 +92,30 @@ void QtPeer::createWindow() {
         auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window_);
         QObject::connect(shortcut, &QShortcut::activated, window_,
                          [this] { showSystemMenu(window_->mapToGlobal(QPoint(0, 0))); });
+        if (role_ == fw::PeerRole::PropertySheet) {
+            addPageShortcuts();
+        }
         host = window_;
     }
     host->setFont(font_);
     host->setProperty(kPeerProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages of a property sheet, as clicking a tab does.
+void QtPeer::addPageShortcuts() {
+    for (int step : {1, -1}) {
+        const QKeySequence keys = step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                           : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab);
+        auto* shortcut = new QShortcut(keys, window_);
+        QObject::connect(shortcut, &QShortcut::activated, window_, [this, step] {
+            const int count = dialog_.GetCount(fw::IDC_SHEET_TAB);
+            if (count > 0) {
+                const int current = std::max(0, dialog_.GetCurSel(fw::IDC_SHEET_TAB));
+                dialog_.UserSelect(fw::IDC_SHEET_TAB, (current + step + count) % count);
+                resync(fw::IDC_SHEET_TAB);
+            }
+        });
+    }
 }
 
 void QtPeer::createControls() {

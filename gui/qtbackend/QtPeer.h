@@ -64,6 +64,7 @@ private:
     const fw::DialogModel& model() const { return dialog_.Model(); }
     void createWindow();
     void createControls();
+    void addPageShortcuts();
     ControlWidget* addControlWidget(std::size_t index);
     void connectInput(QWidget* widget, int id);
     void placeControl(const ControlWidget& entry);
