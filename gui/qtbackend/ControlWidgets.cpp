@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 
 namespace fwqt {
@@ -76,6 +78,35 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A group box drawn as dialogs draw it: the caption sits on the frame's top line, so that the
+// template's controls, placed just below the caption, stay inside the frame.
+class GroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        // An etched line: dark, with a light line inside it.
+        const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+        if (title().isEmpty()) {
+            return;
+        }
+        const int padding = 3;
+        const QRect caption(8, 0, metrics.horizontalAdvance(StripMnemonics(title())) + 2 * padding,
+                            metrics.height());
+        painter.fillRect(caption, palette().window());
+        style()->drawItemText(&painter, caption.adjusted(padding, 0, 0, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title(), QPalette::WindowText);
+    }
+};
+
 bool IsLabelLike(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::StaticText;
 }
@@ -119,7 +150,7 @@ QWidget* CreateWidgetOfKind(const fw::ControlState& control, QWidget* parent) {
     case ControlKind::StaticText:
         return CreateLabel(control, parent);
     case ControlKind::GroupBox:
-        return new QGroupBox(parent);
+        return new GroupBox(parent);
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
         auto* button = new QPushButton(parent);
