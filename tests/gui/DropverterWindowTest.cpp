@@ -70,6 +70,9 @@ TEST_F(DropverterTest, DroppedPdfsAreConvertedAndTheProgressListShowsEveryFile) 
     std::vector<std::string> lines;
     QStringList shownLines;
     RunModal(window, [&] {
+        // The main window can be minimised and takes dropped files from the start.
+        EXPECT_TRUE(WindowOf(window)->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(WindowOf(window)->acceptDrops());
         // Choose "Textへ" with the keyboard on the format list.
         auto* format = Control<QComboBox>(window, IDC_FORMAT_LIST);
         format->setFocus();
