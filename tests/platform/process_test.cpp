@@ -125,20 +125,29 @@ TEST(ChildProcessTest, ChildSeesExactlyItsEnvironmentBlock) {
 }
 
 TEST(ChildProcessTest, StandardStreamsDescriptorsAndProcessGroup) {
-    const int leaked = ::open("/dev/null", O_RDONLY); // deliberately without O_CLOEXEC
-    ASSERT_GE(leaked, 3);
+    int leaked[2] = {-1, -1};
+    ASSERT_EQ(::pipe(leaked), 0); // deliberately without O_CLOEXEC
+    const std::filesystem::path leakedTarget =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(leaked[0]));
     ChildProcess child =
         ChildProcess::spawn("/bin/sleep", {"sleep", "30"}, EnvironmentBlock::fromProcess());
-    ::close(leaked);
+    ::close(leaked[0]);
+    ::close(leaked[1]);
     ASSERT_TRUE(child.isStarted());
     const std::string proc = "/proc/" + std::to_string(child.pid());
     EXPECT_EQ(std::filesystem::read_symlink(proc + "/fd/0"), "/dev/null");
     EXPECT_EQ(std::filesystem::read_symlink(proc + "/fd/1"), "/dev/null");
-    std::vector<std::string> fds;
-    for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd"))
-        fds.push_back(entry.path().filename().string());
+    // Neither end of the pipe reached the child. (While it starts, sleep may hold a file of
+    // its own for a moment, such as locale data, so only the pipe is looked for.)
+    std::vector<int> fds;
+    for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd")) {
+        std::error_code gone;
+        EXPECT_NE(std::filesystem::read_symlink(entry.path(), gone), leakedTarget);
+        fds.push_back(std::stoi(entry.path().filename().string()));
+    }
     std::sort(fds.begin(), fds.end());
-    EXPECT_EQ(fds, (std::vector<std::string>{"0", "1", "2"}));
+    ASSERT_GE(fds.size(), 3u);
+    EXPECT_EQ(std::vector<int>(fds.begin(), fds.begin() + 3), (std::vector<int>{0, 1, 2}));
     const std::string stat = readFile(proc + "/stat");
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string state;
