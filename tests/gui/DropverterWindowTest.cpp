@@ -3,7 +3,9 @@
 // the option sheet writes its records, and a missing installation is reported.
 
 #include "DropverterFixture.h"
+#include "UrlRecorder.h"
 #include "mainwindow/DropverterDlg.h"
+#include "prompts/SameNameFileDialog.h"
 #include "resources/Resources.h"
 
 #include <QComboBox>
@@ -327,6 +329,43 @@ TEST_F(DropverterTest, BrowseChoosesTheOutputFolderInQtsFolderDialog) {
     EXPECT_TRUE(specifiedChecked);
     EXPECT_EQ(app.ReadSettingString("PDFtoWP_OUTFolder", "outpath-0", "invalid"),
               chosen.string() + "/");
+}
+
+TEST_F(DropverterTest, HelpButtonsOpenTheInstalledManualPages) {
+    UrlRecorder opened("file");
+    std::ofstream(inputs / "exists.doc") << "exists";
+    CDropverterDlg window(app);
+    RunModal(window, [&] {
+        QWidget* w = WindowOf(window);
+        QTest::mouseClick(Button(w, fw::ID_HELP), Qt::LeftButton);
+        WhenModalAppears(0, w, [](QWidget* sheet) {
+            QTest::mouseClick(Button(sheet, fw::IDHELP), Qt::LeftButton);
+            QTest::keyClick(Button(sheet, fw::IDOK), Qt::Key_F1);
+            QTest::mouseClick(Button(sheet, fw::IDCANCEL), Qt::LeftButton);
+        });
+        QTest::mouseClick(Button(w, IDC_SETTINGS), Qt::LeftButton);
+        CSameNameFileDialog sameName(app);
+        sameName.m_path = (inputs / "exists.doc").string();
+        RunModal(sameName, [&] {
+            QTest::mouseClick(Button(WindowOf(sameName), IDC_SAME_NAME_HELP), Qt::LeftButton);
+            EXPECT_FALSE(sameName.HasEnded());
+            sameName.EndDialog(fw::IDCANCEL);
+        });
+        // Escape and Enter on the format list never close the main window.
+        QTest::keyClick(ControlOf(window, IDC_FORMAT_LIST), Qt::Key_Escape);
+        QTest::keyClick(ControlOf(window, IDC_FORMAT_LIST), Qt::Key_Return);
+        EXPECT_FALSE(window.HasEnded());
+        QTest::mouseClick(Button(w, IDC_EXIT), Qt::LeftButton);
+    });
+    const fs::path manual = installFolder / "manual";
+    const std::vector<fs::path> expected = {manual / "control.html", manual / "setting.html",
+                                            manual / "setting.html", manual / "etc.html"};
+    ASSERT_EQ(opened.urls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const fs::path page = opened.urls[static_cast<qsizetype>(i)].toLocalFile().toStdString();
+        EXPECT_EQ(fs::weakly_canonical(page), fs::weakly_canonical(expected[i]));
+        EXPECT_TRUE(fs::is_regular_file(page)) << page;
+    }
 }
 
 TEST_F(DropverterTest, AboutBoxOpensFromTheWindowsMenu) {
