@@ -83,8 +83,11 @@ void DropverterTest::TearDown() {
 void DropverterTest::InstallSlowConverter(const std::string& name, int seconds) {
     const fs::path script = installFolder / name;
     fs::remove(script);
-    std::ofstream(script) << "#!/bin/sh\necho $$ > " << Quoted(temp / (name + ".pid"))
-                          << "\nexec sleep " << seconds << "\n";
+    // The process id file appears whole (renamed into place), then the shell becomes sleep.
+    const fs::path pid = temp / (name + ".pid");
+    std::ofstream(script) << "#!/bin/sh\necho $$ > " << Quoted(pid.string() + ".part") << " && mv "
+                          << Quoted(pid.string() + ".part") << " " << Quoted(pid) << "\nexec sleep "
+                          << seconds << "\n";
     fs::permissions(script, fs::perms::owner_all);
 }
 
