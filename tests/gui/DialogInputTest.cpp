@@ -172,11 +172,14 @@ TEST_F(QtBackendTest, DroppedFileUrlsReachTheDialogOnlyWhileItAcceptsThem) {
         EXPECT_FALSE(DropUrls(window, {QUrl::fromLocalFile(QString::fromStdString(first))}));
         dialog.DragAcceptFiles(true);
 
-        // While a prompt is open on top, the window refuses drops.
+        // While a prompt is open on top, the window refuses drops and its close box.
         bool droppedUnderPrompt = true;
         WhenModalAppears(kTestTemplateId, window, [&](QWidget* prompt) {
             droppedUnderPrompt =
                 DropUrls(window, {QUrl::fromLocalFile(QString::fromStdString(first))});
+            window->close();
+            EXPECT_EQ(dialog.closeRequests, 0);
+            EXPECT_TRUE(window->isVisible());
             QTest::mouseClick(prompt->findChild<QPushButton*>(QString("control-%1").arg(IDCANCEL)),
                               Qt::LeftButton);
         });
