@@ -2,6 +2,7 @@
 
 #include "qtbackend/AppIcon.h"
 
+#include <QAnyStringView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -233,10 +234,27 @@ QStringList ItemTexts(const fw::ControlState& control) {
     return items;
 }
 
+// Keeps the lines the list already shows up to the first difference and replaces the rest, so
+// that appending a line or replacing the last one touches one line, not the whole list.
+void UpdateListLines(QListWidget* list, const std::vector<std::string>& lines) {
+    const int count = static_cast<int>(lines.size());
+    int same = 0;
+    while (same < list->count() && same < count &&
+           QAnyStringView::equal(list->item(same)->text(),
+                                 QUtf8StringView(lines[static_cast<std::size_t>(same)]))) {
+        ++same;
+    }
+    while (list->count() > same) {
+        delete list->takeItem(list->count() - 1);
+    }
+    for (int i = same; i < count; ++i) {
+        list->addItem(QString::fromStdString(lines[static_cast<std::size_t>(i)]));
+    }
+}
+
 void ApplyItems(QWidget* widget, const fw::ControlState& control) {
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        list->clear();
-        list->addItems(ItemTexts(control));
+        UpdateListLines(list, control.items);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->clear();
         combo->addItems(ItemTexts(control));

@@ -96,6 +96,55 @@ TEST_F(QtBackendTest, WidgetsShowWhatTheDialogSets) {
     });
 }
 
+QStringList Lines(QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) {
+        lines << list->item(i)->text();
+    }
+    return lines;
+}
+
+QStringList Lines(const std::vector<std::string>& items) {
+    QStringList lines;
+    for (const std::string& item : items) {
+        lines << QString::fromStdString(item);
+    }
+    return lines;
+}
+
+TEST_F(QtBackendTest, ListWidgetFollowsEveryChangeOfTheLines) {
+    struct Step {
+        const char* what;
+        std::function<void(TestDialog&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"append", [](TestDialog& d) { d.AddString(IDC_LINES, "一"); }},
+        {"append more",
+         [](TestDialog& d) {
+             d.AddString(IDC_LINES, "二");
+             d.AddString(IDC_LINES, "三");
+             d.AddString(IDC_LINES, "四");
+         }},
+        {"replace in the middle", [](TestDialog& d) { d.ReplaceString(IDC_LINES, 1, "変換完了"); }},
+        {"insert at the front", [](TestDialog& d) { d.InsertString(IDC_LINES, 0, "零"); }},
+        {"delete the first", [](TestDialog& d) { d.DeleteString(IDC_LINES, 0); }},
+        {"replace the last", [](TestDialog& d) { d.ReplaceString(IDC_LINES, 3, "終"); }},
+        {"same text twice", [](TestDialog& d) { d.InsertString(IDC_LINES, 2, "三"); }},
+        {"reset", [](TestDialog& d) { d.ResetContent(IDC_LINES); }},
+        {"after reset", [](TestDialog& d) { d.AddString(IDC_LINES, "新"); }},
+    };
+    TestDialog dialog;
+    RunModal(dialog, [&] {
+        auto* list = Control<QListWidget>(dialog, IDC_LINES);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change(dialog);
+            EXPECT_EQ(Lines(list), Lines(dialog.GetItems(IDC_LINES)));
+        }
+        dialog.EndDialog(IDOK);
+    });
+}
+
 TEST_F(QtBackendTest, KeyFilterDecidesWhatEnterAndEscapeDo) {
     TestDialog dialog;
     dialog.filterKeys = true;
