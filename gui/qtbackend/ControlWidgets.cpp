@@ -2,7 +2,8 @@
 
 #include "qtbackend/AppIcon.h"
 
-#include <QAnyStringView>
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -108,6 +109,31 @@ protected:
     }
 };
 
+// A list box that remembers the lines it shows: an update keeps the lines up to the first
+// difference and replaces the rest, so appending a line or replacing the last one touches one
+// line, not the whole list.
+class ListBox final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void showLines(const std::vector<std::string>& lines) {
+        const auto [differs, unused] =
+            std::mismatch(shown_.begin(), shown_.end(), lines.begin(), lines.end());
+        const int same = static_cast<int>(differs - shown_.begin());
+        while (count() > same) {
+            delete takeItem(count() - 1);
+        }
+        for (std::size_t i = static_cast<std::size_t>(same); i < lines.size(); ++i) {
+            addItem(QString::fromStdString(lines[i]));
+        }
+        shown_.resize(static_cast<std::size_t>(same));
+        shown_.insert(shown_.end(), lines.begin() + same, lines.end());
+    }
+
+private:
+    std::vector<std::string> shown_;
+};
+
 bool IsLabelLike(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::StaticText;
 }
@@ -134,7 +160,7 @@ QWidget* CreateEdit(const fw::ControlState& control, QWidget* parent) {
 }
 
 QWidget* CreateList(const fw::ControlState& control, QWidget* parent) {
-    auto* list = new QListWidget(parent);
+    auto* list = new ListBox(parent);
     list->setVerticalScrollBarPolicy((control.style & st::VScroll) != 0 ? Qt::ScrollBarAsNeeded
                                                                         : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,27 +260,9 @@ QStringList ItemTexts(const fw::ControlState& control) {
     return items;
 }
 
-// Keeps the lines the list already shows up to the first difference and replaces the rest, so
-// that appending a line or replacing the last one touches one line, not the whole list.
-void UpdateListLines(QListWidget* list, const std::vector<std::string>& lines) {
-    const int count = static_cast<int>(lines.size());
-    int same = 0;
-    while (same < list->count() && same < count &&
-           QAnyStringView::equal(list->item(same)->text(),
-                                 QUtf8StringView(lines[static_cast<std::size_t>(same)]))) {
-        ++same;
-    }
-    while (list->count() > same) {
-        delete list->takeItem(list->count() - 1);
-    }
-    for (int i = same; i < count; ++i) {
-        list->addItem(QString::fromStdString(lines[static_cast<std::size_t>(i)]));
-    }
-}
-
 void ApplyItems(QWidget* widget, const fw::ControlState& control) {
-    if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        UpdateListLines(list, control.items);
+    if (auto* list = dynamic_cast<ListBox*>(widget)) {
+        list->showLines(control.items);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->clear();
         combo->addItems(ItemTexts(control));
