@@ -1,5 +1,8 @@
 #include "inkwright26/ByteBuffer.h"
 
+#include "NumberFormat.h"
+#include "keelson/PDFStream.h"
+
 #include <cstring>
 #include <ostream>
 
@@ -36,9 +39,19 @@ ByteBuffer& ByteBuffer::append_i(char c) {
 }
 
 ByteBuffer& ByteBuffer::append(const char* s) {
-    append(SPACE);
-    if (s)
-        appendRaw(s, std::strlen(s));
+    const std::size_t length = s ? std::strlen(s) : 0;
+    // Operator names and other short strings are written in place with their blank.
+    constexpr std::size_t SHORT_STRING = 64;
+    char* room = length < SHORT_STRING ? stream_.buffer()->reserve(SHORT_STRING) : nullptr;
+    if (room) {
+        room[0] = SPACE;
+        if (length > 0)
+            std::memcpy(room + 1, s, length);
+        stream_.buffer()->commit(room + 1 + length);
+    } else {
+        append(SPACE);
+        appendRaw(s, length);
+    }
     return *this;
 }
 
@@ -76,6 +89,14 @@ ByteBuffer& ByteBuffer::append(double v) {
 }
 
 ByteBuffer& ByteBuffer::append(double v, int precision) {
+    // Most numbers are written in place; the rest go through the exact format.
+    if (char* room = stream_.buffer()->reserve(detail::SHORT_NUMBER_ROOM + 1)) {
+        room[0] = SPACE;
+        if (const int length = detail::formatShortNumber(v, precision, room + 1); length >= 0) {
+            stream_.buffer()->commit(room + 1 + length);
+            return *this;
+        }
+    }
     char text[MAX_NUMBER_LENGTH + 1];
     text[0] = SPACE;
     const int length = formatNumber(v, precision, text + 1);
@@ -121,6 +142,10 @@ std::string ByteBuffer::toString() const {
 
 std::string ByteBuffer::toByteArray() const {
     return toString();
+}
+
+void ByteBuffer::appendTo(PDFStream& stream) const {
+    stream.appendContent(stream_);
 }
 
 void ByteBuffer::writeTo(std::ostream& out) const {

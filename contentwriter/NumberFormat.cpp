@@ -1,5 +1,7 @@
 #include "inkwright26/ByteBuffer.h"
 
+#include "NumberFormat.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,37 +16,59 @@ namespace {
 constexpr float SMALLEST_WRITTEN = 0.00001f;
 
 constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {
-    1ULL,      10ULL,      100ULL,      1000ULL,      10000ULL,
-    100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL};
 constexpr int FAST_PRECISION_LIMIT = 9;
 // Scaled magnitudes below this keep the fast path's error under FAST_PATH_MARGIN (see below).
 constexpr double FAST_PATH_LIMIT = 1e13;
 constexpr double FAST_PATH_MARGIN = 1.0 / 256;
 
-// Writes whole and, when not zero, a point and the precision-digit fraction without its
-// trailing zeros.
+// The two digits of each number from 00 to 99.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes rounded / 10^precision: the whole part, and when the fraction is not zero a point and
+// the precision-digit fraction without its trailing zeros. rounded is below 10^14; out needs
+// SHORT_NUMBER_ROOM bytes.
 int writeScaled(std::uint64_t rounded, int precision, bool negative, char* out) {
-    char* p = out;
-    if (negative)
-        *p++ = '-';
-    const std::uint64_t unit = INTEGER_POWERS_OF_TEN[precision];
-    p = std::to_chars(p, p + 24, rounded / unit).ptr;
-    std::uint64_t fraction = rounded % unit;
-    if (fraction != 0) {
-        int digits = precision;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --digits;
-        }
-        *p++ = '.';
-        for (int i = digits - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        p += digits;
+    // The digits of rounded, right-aligned at digits + 24 and padded with zeros so that there
+    // is at least one whole digit. The zeros before them also make the fixed-size copies below
+    // read only set bytes.
+    char digits[48];
+    std::memset(digits, '0', sizeof digits);
+    char* end = digits + 24;
+    char* p = end;
+    while (rounded >= 100) {
+        const std::uint64_t rest = rounded / 100;
+        p -= 2;
+        std::memcpy(p, DIGIT_PAIRS + 2 * (rounded - rest * 100), 2);
+        rounded = rest;
     }
-    return static_cast<int>(p - out);
+    p -= 2;
+    std::memcpy(p, DIGIT_PAIRS + 2 * rounded, 2);
+    if (rounded < 10)
+        ++p;
+    if (end - p < precision + 1)
+        p = end - (precision + 1);
+    const long whole = (end - p) - precision;
+    int fraction = precision;
+    while (fraction > 0 && end[-1] == '0') {
+        --end;
+        --fraction;
+    }
+
+    char* q = out;
+    *q = '-';
+    q += negative ? 1 : 0;
+    // At most 14 whole digits and 9 decimals: fixed 16-byte copies, the text's end set after.
+    std::memcpy(q, p, 16);
+    q += whole;
+    if (fraction > 0) {
+        *q++ = '.';
+        std::memcpy(q, p + whole, 16);
+        q += fraction;
+    }
+    return static_cast<int>(q - out);
 }
 
 // The fast path: the magnitude scaled by 10^precision and rounded in double arithmetic. The
@@ -133,17 +157,24 @@ int formatExact(double magnitude, int precision, bool negative, char* out) {
 
 } // namespace
 
-int ByteBuffer::formatNumber(double v, int precision, char* out) {
+int detail::formatShortNumber(double v, int precision, char* out) {
     const double magnitude = std::fabs(v);
-    if (!std::isfinite(v) || magnitude < SMALLEST_WRITTEN) {
+    // Not-a-number fails the comparison too.
+    if (!(magnitude >= SMALLEST_WRITTEN) || std::isinf(magnitude)) {
         out[0] = '0';
         return 1;
     }
     if (precision < 0)
         precision = 6; // as printf treats a negative precision
-    const bool negative = std::signbit(v);
-    const int length = formatFast(magnitude, precision, negative, out);
-    return length >= 0 ? length : formatExact(magnitude, precision, negative, out);
+    return formatFast(magnitude, precision, std::signbit(v), out);
+}
+
+int ByteBuffer::formatNumber(double v, int precision, char* out) {
+    // out has room for MAX_NUMBER_LENGTH characters, more than the short form needs.
+    static_assert(MAX_NUMBER_LENGTH >= detail::SHORT_NUMBER_ROOM);
+    if (const int length = detail::formatShortNumber(v, precision, out); length >= 0)
+        return length;
+    return formatExact(std::fabs(v), precision < 0 ? 6 : precision, std::signbit(v), out);
 }
 
 } // namespace Keelson

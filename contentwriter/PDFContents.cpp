@@ -4,6 +4,7 @@
 #include "keelson/PDFPage.h"
 #include "keelson/PDFStream.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace Keelson {
@@ -56,16 +57,14 @@ PDFStream* PDFContents::getContentsStream() const {
         break;
     }
 
-    auto* stream = new PDFStream(new PDFDictionary);
-    const auto prefixLength = static_cast<std::size_t>(prefix.size());
-    const std::size_t length = prefixLength + static_cast<std::size_t>(content.size());
-    stream->getParam()->setValue("/Length", static_cast<long>(length));
-    // One copy of the bytes, straight into the stream's own storage.
-    std::string bytes(length, '\0');
-    prefix.copyTo(bytes.data());
-    content.copyTo(bytes.data() + prefixLength);
-    stream->setContent(std::move(bytes));
-    return stream;
+    // Deleted if anything below fails; the caller takes it with no reference counted yet.
+    std::unique_ptr<PDFStream> stream(new PDFStream(new PDFDictionary));
+    stream->setContent(prefix.toString());
+    // The content itself is not copied: the stream shares the builder's storage, which keeps
+    // the bytes written so far unchanged while the builder goes on.
+    content.appendTo(*stream);
+    stream->getParam()->setValue("/Length", stream->getContentLength());
+    return stream.release();
 }
 
 void PDFContents::outputContents() {

@@ -85,7 +85,7 @@ void PDFMemBuf::copyTo(char* dest) const {
     });
 }
 
-void PDFMemBuf::advancePut(std::size_t count) {
+void PDFMemBuf::advancePutLarge(std::size_t count) {
     while (count > static_cast<std::size_t>(INT_MAX)) {
         pbump(INT_MAX);
         count -= static_cast<std::size_t>(INT_MAX);
@@ -105,8 +105,9 @@ bool PDFMemBuf::addBlock(std::size_t minimum) {
     Block block;
     block.capacity = std::max({blockSize_, minimum, held / 8});
     block.start = held;
-    block.data.reset(new (std::nothrow) char[block.capacity]);
-    if (!block.data) {
+    try {
+        block.data.reset(new char[block.capacity]);
+    } catch (const std::bad_alloc&) {
         failed_ = true;
         return false;
     }
@@ -115,6 +116,24 @@ bool PDFMemBuf::addBlock(std::size_t minimum) {
     char* data = blocks_.back().data.get();
     setp(data, data + blocks_.back().capacity);
     return true;
+}
+
+char* PDFMemBuf::reserveBlock(std::size_t count) {
+    // The rest of the current block stays unused: the new block takes all count bytes, so that
+    // they can be written in one piece.
+    if (readOnly_ || failed_ || !addBlock(count))
+        return nullptr;
+    return pptr();
+}
+
+std::vector<PDFMemBuf::SharedBlock> PDFMemBuf::share() const {
+    std::vector<SharedBlock> shared;
+    shared.reserve(blocks_.size());
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (const std::size_t count = usedIn(i); count > 0)
+            shared.push_back(SharedBlock{blocks_[i].data, count});
+    }
+    return shared;
 }
 
 void PDFMemBuf::appendBytes(const char* data, std::size_t count) {

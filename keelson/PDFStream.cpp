@@ -7,6 +7,8 @@ namespace Keelson {
 PDFStream::PDFStream(PDFDictionary* params) : params_(params ? params : new PDFDictionary) {}
 
 void PDFStream::setContent(const char* data, long length) {
+    shared_.clear();
+    sharedLength_ = 0;
     if (!data || length <= 0) {
         content_.clear();
         return;
@@ -14,9 +16,39 @@ void PDFStream::setContent(const char* data, long length) {
     content_.assign(data, static_cast<std::size_t>(length));
 }
 
+void PDFStream::setContent(std::string bytes) {
+    shared_.clear();
+    sharedLength_ = 0;
+    content_ = std::move(bytes);
+}
+
 void PDFStream::appendContent(const char* data, long length) {
-    if (data && length > 0)
-        content_.append(data, static_cast<std::size_t>(length));
+    if (!data || length <= 0)
+        return;
+    takeSharedBytes();
+    content_.append(data, static_cast<std::size_t>(length));
+}
+
+void PDFStream::appendContent(const PDFMemStream& bytes) {
+    for (auto& block : bytes.buffer()->share()) {
+        sharedLength_ += block.count;
+        shared_.push_back(std::move(block));
+    }
+}
+
+void PDFStream::takeSharedBytes() const {
+    if (shared_.empty())
+        return;
+    content_.reserve(content_.size() + sharedLength_);
+    for (const auto& block : shared_)
+        content_.append(block.data.get(), block.count);
+    shared_.clear();
+    sharedLength_ = 0;
+}
+
+const std::string& PDFStream::getContent() const {
+    takeSharedBytes();
+    return content_;
 }
 
 void PDFStream::writeTo(std::ostream& out) const {
@@ -24,6 +56,8 @@ void PDFStream::writeTo(std::ostream& out) const {
     params_->writeWithEntry(out, PDFName("/Length"), PDFInteger(getContentLength()));
     out << "\nstream\n";
     out.write(content_.data(), static_cast<std::streamsize>(content_.size()));
+    for (const auto& block : shared_)
+        out.write(block.data.get(), static_cast<std::streamsize>(block.count));
     out << "\nendstream";
 }
 

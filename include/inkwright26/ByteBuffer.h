@@ -8,6 +8,8 @@
 
 namespace Keelson {
 
+class PDFStream;
+
 // The byte sink of a content stream, and the one number format of all content streams: a
 // blank, then fixed-point text with at most HIGH_PRECISION decimals, trailing zeros and a
 // trailing point removed, "0" for magnitudes below 0.00001. The format never depends on the
@@ -60,6 +62,9 @@ public:
     std::string toByteArray() const;
     // Writes all bytes to out.
     void writeTo(std::ostream& out) const;
+    // Appends all bytes held now to the content of stream without copying them: the stream
+    // shares this buffer's storage, and later appends to the buffer do not change it.
+    void appendTo(PDFStream& stream) const;
     // Copies all bytes to dest, which must have room for size() bytes.
     void copyTo(char* dest) const;
     // Keeps the bytes: a builder's reset only starts a new state, it never drops content.

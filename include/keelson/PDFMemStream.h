@@ -2,6 +2,7 @@
 
 #include "keelson/Export.h"
 
+#include <climits>
 #include <cstddef>
 #include <istream>
 #include <memory>
@@ -33,6 +34,16 @@ public:
         for (std::size_t i = 0; i < blocks_.size(); ++i)
             sink(blocks_[i].data.get(), usedIn(i));
     }
+
+    // count bytes at the start of a storage block that holders of the block may read.
+    struct SharedBlock {
+        std::shared_ptr<const char[]> data;
+        std::size_t count = 0;
+    };
+    // The bytes held now, without copying them: the storage blocks themselves, shared with this
+    // buffer. Bytes once written are never changed (writing only appends, and an assignment
+    // takes new blocks), so what is shared stays as it is however the buffer goes on.
+    std::vector<SharedBlock> share() const;
     // True once a write could not be stored (memory exhausted or a read-only stream).
     bool failed() const { return failed_; }
 
@@ -46,6 +57,16 @@ public:
             overflow(static_cast<unsigned char>(c));
         }
     }
+    // Room for up to count more bytes, written in place: returns where they go, and commit()
+    // then adds those written. Null when nothing can be stored (a read-only or failed buffer,
+    // memory exhausted). A pointer stays usable only until the next append or reserve.
+    char* reserve(std::size_t count) {
+        if (static_cast<std::size_t>(epptr() - pptr()) >= count)
+            return pptr();
+        return reserveBlock(count);
+    }
+    // Adds the bytes written from the pointer reserve() returned up to end.
+    void commit(const char* end) { advancePut(static_cast<std::size_t>(end - pptr())); }
 
 protected:
     int_type overflow(int_type c) override;
@@ -58,15 +79,22 @@ protected:
 
 private:
     struct Block {
-        std::unique_ptr<char[]> data;
+        std::shared_ptr<char[]> data;
         std::size_t capacity = 0;
         std::size_t used = 0;  // bytes of completed blocks; the last block's count is in pptr()
         std::size_t start = 0; // offset of the block's first byte within the whole stream
     };
 
     std::size_t usedIn(std::size_t index) const;
-    void advancePut(std::size_t count);
+    void advancePut(std::size_t count) {
+        if (count <= static_cast<std::size_t>(INT_MAX))
+            pbump(static_cast<int>(count));
+        else
+            advancePutLarge(count);
+    }
+    void advancePutLarge(std::size_t count);
     bool addBlock(std::size_t minimum);
+    char* reserveBlock(std::size_t count);
     void syncLastBlock();
     void setReadPosition(std::size_t position);
     std::size_t readPosition() const;

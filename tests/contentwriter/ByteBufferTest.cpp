@@ -1,4 +1,6 @@
 #include "inkwright26/ByteBuffer.h"
+#include "keelson/PDFSmartPtr.h"
+#include "keelson/PDFStream.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +203,23 @@ TEST(ByteBuffer, HighPrecisionAppliesToLaterNumbers) {
     ByteBuffer::HIGH_PRECISION = saved;
     buffer.append(0.125f);
     EXPECT_EQ(buffer.toString(), " 0.13 1 2 0.125");
+}
+
+TEST(ByteBuffer, AppendToSharesTheBytesHeldNow) {
+    ByteBuffer buffer;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        buffer.append(static_cast<float>(i) / 8).append(" l").append_i('\n');
+        static const char* const eighths[] = {"",   ".125", ".25", ".375",
+                                              ".5", ".625", ".75", ".875"};
+        expected += " " + std::to_string(i / 8) + eighths[i % 8] + "  l\n";
+    }
+    ASSERT_TRUE(buffer.toString() == expected);
+    Keelson::PDFSmartPtr<Keelson::PDFStream> stream(new Keelson::PDFStream);
+    stream->setContent("%", 1);
+    buffer.appendTo(*stream);
+    buffer.append(" S").append_i('\n');
+    EXPECT_EQ(stream->getContentLength(), static_cast<long>(expected.size()) + 1);
+    EXPECT_EQ(stream->getContent(), "%" + expected);
+    EXPECT_EQ(buffer.toString(), expected + "  S\n");
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -226,4 +227,34 @@ TEST(PDFContents, DrawnPagesPassQpdfAndRender) {
     EXPECT_EQ(render.exitCode, 0) << render.output;
     EXPECT_EQ(render.output, "");
     EXPECT_TRUE(std::filesystem::exists(dir.file("page-4.png")));
+}
+
+// The stream shares the builder's bytes instead of copying them: what the builder writes later,
+// and the builder's end, leave the stream as it was made.
+TEST(PDFContents, StreamKeepsItsBytesWhenTheBuilderGoesOnOrGoesAway) {
+    PDFDocument document;
+    PDFPage* page = document.createPage(Rectangle(0, 0, 100, 100));
+    std::string expected = " q\n";
+    PDFSmartPtr<PDFStream> early;
+    {
+        PDFContents contents(&document, 1, page->getRectangle());
+        for (int i = 0; i < 4000; ++i) {
+            contents.lineTo(static_cast<float>(i), 0.5f);
+            expected += " " + std::to_string(i) + "  0.5  l\n";
+        }
+        early.reset(contents.getContentsStream());
+        contents.stroke();
+        contents.outputContents();
+        contents.moveTo(1, 2);
+        EXPECT_EQ(contents.getInternalBuffer().toString(), expected + " S\n Q\n 1  2  m\n");
+    }
+    EXPECT_EQ(early->getContent(), expected);
+    expected += " S\n Q\n";
+    std::ostringstream saved; // written straight from the shared bytes
+    document.save(saved);
+    EXPECT_NE(saved.str().find("<< /Length " + std::to_string(expected.size()) + " >>\nstream\n" +
+                               expected + "\nendstream"),
+              std::string::npos);
+    EXPECT_EQ(contentOf(page->getObject("/Contents")), expected);
+    EXPECT_EQ(lengthOf(page->getObject("/Contents")), static_cast<long>(expected.size()));
 }

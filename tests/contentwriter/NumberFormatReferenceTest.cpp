@@ -145,3 +145,43 @@ TEST(NumberFormatReference, IntegersAndSmallFractions) {
         },
         anyPrecision);
 }
+
+// Numbers appended to a buffer are written in place where there is room; many of them, with
+// strings of varying length between them, reach every position near the end of a storage block.
+TEST(NumberFormatReference, AppendedNumbersAcrossStorageBlocks) {
+    std::uniform_real_distribution<float> coordinate(-20000.0f, 20000.0f);
+    ByteBuffer buffer;
+    std::string expected;
+    const long count = scaled(400000);
+    for (long i = 0; i < count; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0:
+            v = static_cast<double>(coordinate(generator()));
+            break;
+        case 1:
+            do {
+                v = std::bit_cast<double>(generator()());
+            } while (!std::isfinite(v));
+            break;
+        case 2:
+            v = (static_cast<double>(generator()() % 100000000000ULL) + 0.5) / 1e5;
+            break;
+        default:
+            v = std::ldexp(static_cast<double>(generator()() % 1000000), (i % 61) - 30);
+            break;
+        }
+        const int p = i % 3 == 0 ? ByteBuffer::HIGH_PRECISION : anyPrecision();
+        if (p == ByteBuffer::HIGH_PRECISION && i % 2 == 0)
+            buffer.append(v);
+        else
+            buffer.append(v, p);
+        expected += ' ' + reference::formatNumber(v, p);
+        const std::string separator(static_cast<std::size_t>(i % 7), 'x');
+        buffer.append(separator.c_str());
+        expected += ' ' + separator;
+    }
+    const std::string actual = buffer.toString();
+    ASSERT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected);
+}

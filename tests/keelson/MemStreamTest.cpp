@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using Keelson::PDFMemStream;
 
@@ -109,4 +110,74 @@ TEST(PDFMemStream, EmptyStreamReadsNothing) {
     EXPECT_EQ(stream.length(), 0);
     EXPECT_EQ(stream.get(), std::char_traits<char>::eof());
     EXPECT_EQ(readAll(stream), "");
+}
+
+TEST(PDFMemStream, SharedBlocksKeepTheirBytesWhateverTheStreamDoesNext) {
+    using Shared = std::vector<Keelson::PDFMemBuf::SharedBlock>;
+    const auto joined = [](const Shared& blocks) {
+        std::string bytes;
+        for (const auto& block : blocks)
+            bytes.append(block.data.get(), block.count);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        void (*next)(PDFMemStream&);
+    };
+    const Case cases[] = {
+        {"more writes", [](PDFMemStream& s) { s << patternText(500); }},
+        {"a single byte", [](PDFMemStream& s) { s.put('#'); }},
+        {"an assignment", [](PDFMemStream& s) { s = PDFMemStream(); }},
+        {"an assignment, then writes",
+         [](PDFMemStream& s) {
+             s = PDFMemStream();
+             s << "replaced";
+         }},
+        {"reading", [](PDFMemStream& s) { readAll(s); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shared shared;
+        {
+            PDFMemStream stream(nullptr, 16, false);
+            const std::string text = patternText(50);
+            for (std::size_t i = 0; i < text.size(); i += 5)
+                stream.write(text.data() + i, 5);
+            shared = stream.buffer()->share();
+            c.next(stream);
+        } // the stream is gone; the shared blocks are not
+        EXPECT_GT(shared.size(), 1U);
+        EXPECT_EQ(joined(shared), patternText(50));
+    }
+    EXPECT_TRUE(PDFMemStream().buffer()->share().empty());
+}
+
+TEST(PDFMemStream, BytesReservedAndCommittedJoinTheOthersInOrder) {
+    PDFMemStream stream(nullptr, 16, false);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        const std::size_t room = 1 + i % 23;
+        const std::size_t used = i % 3 == 0 ? room : room / 2;
+        char* place = stream.buffer()->reserve(room);
+        ASSERT_NE(place, nullptr);
+        for (std::size_t k = 0; k < used; ++k)
+            place[k] = static_cast<char>('A' + (i + k) % 26);
+        expected.append(place, used);
+        stream.buffer()->commit(place + used);
+        if (i % 5 == 0) {
+            stream << "|";
+            expected += "|";
+        }
+    }
+    EXPECT_EQ(stream.length(), static_cast<long>(expected.size()));
+    EXPECT_EQ(readAll(stream), expected);
+}
+
+TEST(PDFMemStream, NothingIsReservedInAReadOnlyStream) {
+    std::istringstream source("fixed");
+    PDFMemStream stream(&source, 8192, true);
+    EXPECT_EQ(stream.buffer()->reserve(1), nullptr);
+    PDFMemStream empty(nullptr, 8192, true);
+    EXPECT_EQ(empty.buffer()->reserve(4), nullptr);
+    EXPECT_EQ(readAll(stream), "fixed");
 }

@@ -1,6 +1,7 @@
 #include "keelson/PDFArray.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFDocument.h"
+#include "keelson/PDFMemStream.h"
 #include "keelson/PDFName.h"
 #include "keelson/PDFSmartPtr.h"
 #include "keelson/PDFStream.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -159,4 +161,48 @@ TEST(PageResources, HandsOutFontNamesAndReusesThemForTheSameFont) {
     EXPECT_EQ(again->addFont("/F", times.get()).getName(), "/F2");
     EXPECT_EQ(again->addFont("/F", courier.get()).getName(), "/F3");
     EXPECT_THROW(again->addFont("/F", nullptr), std::invalid_argument);
+}
+
+TEST(PDFStream, ContentSharedWithAMemoryStreamKeepsTheBytesOfThatMoment) {
+    PDFSmartPtr<PDFStream> stream(new PDFStream(new PDFDictionary));
+    auto memory = std::make_unique<PDFMemStream>(nullptr, 4, false);
+    *memory << "first ";
+    *memory << "part";
+    stream->setContent("<", 1);
+    stream->appendContent(*memory);
+    *memory << " written later";
+    EXPECT_EQ(stream->getContentLength(), 11);
+    memory.reset();
+    EXPECT_EQ(written(*stream), "<< /Length 11 >>\nstream\n<first part\nendstream");
+    // Copied bytes go after the shared ones; reading the content keeps everything in order.
+    stream->appendContent(">", 1);
+    EXPECT_EQ(stream->getContent(), "<first part>");
+    EXPECT_EQ(stream->getContentLength(), 12);
+    EXPECT_EQ(written(*stream), "<< /Length 12 >>\nstream\n<first part>\nendstream");
+}
+
+TEST(PDFStream, SettingTheContentDropsWhatWasShared) {
+    struct Case {
+        const char* what;
+        void (*set)(PDFStream&);
+        std::string content;
+    };
+    const Case cases[] = {
+        {"bytes", [](PDFStream& s) { s.setContent("new", 3); }, "new"},
+        {"a string", [](PDFStream& s) { s.setContent(std::string("str\0ing", 7)); },
+         std::string("str\0ing", 7)},
+        {"nothing", [](PDFStream& s) { s.setContent(nullptr, 5); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PDFMemStream memory;
+        memory << "shared bytes";
+        PDFSmartPtr<PDFStream> stream(new PDFStream);
+        stream->appendContent(memory);
+        stream->appendContent(memory);
+        EXPECT_EQ(stream->getContentLength(), 24);
+        c.set(*stream);
+        EXPECT_EQ(stream->getContentLength(), static_cast<long>(c.content.size()));
+        EXPECT_EQ(stream->getContent(), c.content);
+    }
 }
