@@ -65,7 +65,7 @@ QWidget* QtPeer::widget() const {
 void QtPeer::createWindow() {
     const fw::DialogModel& m = model();
     const QSize size(DialogUnitsToPixelsX(m.width, base_), DialogUnitsToPixelsY(m.height, base_));
-    QWidget* host = widget();
+    QWidget* host = nullptr;
     if (role_ == fw::PeerRole::PropertyPage) {
         QWidget* sheetWindow = parent_ != nullptr ? parent_->widget() : nullptr;
         page_ = new QWidget(sheetWindow);
