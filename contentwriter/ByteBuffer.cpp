@@ -39,19 +39,24 @@ ByteBuffer& ByteBuffer::append_i(char c) {
 }
 
 ByteBuffer& ByteBuffer::append(const char* s) {
-    const std::size_t length = s ? std::strlen(s) : 0;
-    // Operator names and other short strings are written in place with their blank.
+    // Operator names and other short strings are copied in place with their blank, in one
+    // pass that also finds their end; longer ones are appended as a whole.
     constexpr std::size_t SHORT_STRING = 64;
-    char* room = length < SHORT_STRING ? stream_.buffer()->reserve(SHORT_STRING) : nullptr;
-    if (room) {
+    if (char* room = stream_.buffer()->reserve(SHORT_STRING + 1)) {
         room[0] = SPACE;
-        if (length > 0)
-            std::memcpy(room + 1, s, length);
-        stream_.buffer()->commit(room + 1 + length);
-    } else {
-        append(SPACE);
-        appendRaw(s, length);
+        std::size_t length = 0;
+        if (s) {
+            for (; length < SHORT_STRING && s[length] != '\0'; ++length)
+                room[1 + length] = s[length];
+        }
+        if (length < SHORT_STRING) {
+            stream_.buffer()->commit(room + 1 + length);
+            return *this;
+        }
     }
+    append(SPACE);
+    if (s)
+        appendRaw(s, std::strlen(s));
     return *this;
 }
 
