@@ -1,0 +1,294 @@
+// Start-up and exit of the program: single instance, installation lookup, the first state of
+// the main window taken from the store, and the settings written back at exit.
+
+#include "WindowsFixture.h"
+
+#include "resources/Resources.h"
+
+#include <platform/named_mutex.h>
+
+namespace windows_test {
+namespace {
+
+const std::string kInvitation = "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
+                                "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
+                                "PDFファイルをドラッグ＆ドロップしてください";
+
+TEST_F(WindowsTest, FirstStartWithAnEmptyStoreShowsTheDefaults) {
+    const std::string installFolder = install();
+    std::string tempFolder;
+    std::optional<std::string> tablePath;
+    runMainWindow([&](CDropverterDlg& w) {
+        EXPECT_EQ(w.GetItems(res::IDC_FORMAT_LIST),
+                  (std::vector<std::string>{"Word97-2003へ", "一太郎8-2007へ", "Excel97-2003へ",
+                                            "Textへ"}));
+        EXPECT_EQ(w.GetCurSel(res::IDC_FORMAT_LIST), 0);
+        EXPECT_EQ(w.IsDlgButtonChecked(res::IDC_ASK_SAME_NAME), 1);
+        EXPECT_EQ(w.IsDlgButtonChecked(res::IDC_SAME_FOLDER), 1);
+        EXPECT_EQ(w.IsDlgButtonChecked(res::IDC_SPECIFIED_FOLDER), 0);
+        EXPECT_FALSE(w.IsDlgItemEnabled(res::IDC_BROWSE));
+        EXPECT_FALSE(w.IsDlgItemEnabled(res::IDC_FOLDER_LIST));
+        EXPECT_EQ(w.GetItems(res::IDC_FOLDER_LIST),
+                  std::vector<std::string>{dir.file("Documents") + "/"});
+        EXPECT_EQ(w.GetCurSel(res::IDC_FOLDER_LIST), 0);
+
+        std::vector<std::string> progress(6, "\u3000");
+        progress.push_back(kInvitation);
+        EXPECT_EQ(w.GetItems(res::IDC_PROGRESS_LIST), progress);
+
+        EXPECT_EQ(w.GetSystemMenu(), (std::vector<fw::MenuItem>{
+                                         {0, ""}, {16, "Textorra3 D&D のバージョン情報(&A)..."}}));
+        EXPECT_EQ(w.GetIcon(), res::IDR_MAINFRAME);
+        EXPECT_NE(w.GetStyle() & fw::wstyle::MinimizeBox, 0u);
+        EXPECT_TRUE(w.AcceptsFiles());
+        EXPECT_TRUE(w.IsInitialised());
+        EXPECT_FALSE(w.IsOptionSheetOpen());
+        EXPECT_EQ(w.InstallFolder(), installFolder);
+        EXPECT_EQ(app.InstallFolder(), installFolder);
+        EXPECT_TRUE(app.OwnsInstanceMutex());
+        EXPECT_EQ(app.MainWindow(), &w);
+
+        // Reading the settings made their subkeys, still without values.
+        for (const char* subkey :
+             {"OutWP", "CheckExistSameFile", "SaveFolder", "DlgPosition", "PDFtoWP_OUTFolder"}) {
+            SCOPED_TRACE(subkey);
+            const auto values = userValues(subkey);
+            ASSERT_TRUE(values.has_value());
+            EXPECT_TRUE(values->empty());
+        }
+        EXPECT_FALSE(userKeyExists("ENGOPTION"));
+
+        tempFolder = w.TempFolder();
+        EXPECT_EQ(tempFolder.rfind(dir.file("tmp") + "/_tmp", 0), 0u) << tempFolder;
+        EXPECT_TRUE(std::filesystem::is_directory(tempFolder));
+        const Platform::EnvironmentBlock environment = w.Launcher().ConverterEnvironment();
+        tablePath = environment.get("DMC_TBLPATH");
+        EXPECT_EQ(environment.get("ZDL_DMC_TBLPATH"), tablePath);
+        EXPECT_EQ(environment.get("temp"), tempFolder);
+        EXPECT_EQ(environment.get("tmp"), tempFolder);
+    });
+    EXPECT_EQ(tablePath, installFolder + "base2/");
+    EXPECT_EQ(backend.shownDialogs(), std::vector<int>{res::IDD_DROPVERTER_DIALOG});
+    EXPECT_TRUE(backend.messageBoxes().empty());
+
+    // Exit: the settings are written and the temporary folder is gone.
+    EXPECT_EQ(userInt("OutWP", "mode"), 0);
+    EXPECT_EQ(userInt("CheckExistSameFile", "CheckON"), 1);
+    EXPECT_EQ(userInt("SaveFolder", "same"), 0);
+    EXPECT_EQ(userString("PDFtoWP_OUTFolder", "outpath-0"), dir.file("Documents") + "/");
+    EXPECT_EQ(userValues("PDFtoWP_OUTFolder")->size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(tempFolder));
+    EXPECT_FALSE(app.OwnsInstanceMutex());
+    EXPECT_EQ(app.MainWindow(), nullptr);
+    Platform::NamedMutex again(CDropverterApp::kSingleInstanceMutexName);
+    EXPECT_TRUE(again.isOwned());
+}
+
+TEST_F(WindowsTest, WithoutAnInstallationTheProgramShowsMessage109AndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"no machine-wide key", [] {}},
+        {"sentinel stored", [] { storeMachineString("AppID", "AppPath", "Invalid-String"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hives = dir.file(std::string("hives-") + std::to_string(&c - &cases[0]));
+        std::filesystem::create_directory(hives);
+        ::setenv("DROPVERTER_USER_HIVE", (hives + "/user.hive").c_str(), 1);
+        ::setenv("DROPVERTER_MACHINE_HIVE", (hives + "/machine.hive").c_str(), 1);
+        c.prepare();
+        fw::headless::HeadlessBackend local;
+        fw::BackendScope scope(local);
+        bool scriptRan = false;
+        local.answerNextDialog([&](fw::CDialog&) { scriptRan = true; });
+        CDropverterApp program;
+        EXPECT_EQ(program.Run(), 0);
+        EXPECT_FALSE(scriptRan);
+        EXPECT_TRUE(local.shownDialogs().empty()); // the window never appeared
+        const auto boxes = local.messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text,
+                  "登録情報が見つかりませんでした。再度インストールを行ってください。");
+        EXPECT_EQ(boxes[0].caption, "Textorra3 D&D");
+        EXPECT_EQ(boxes[0].type, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        EXPECT_FALSE(userKeyExists("OutWP"));
+        EXPECT_FALSE(userKeyExists("DlgPosition"));
+        EXPECT_FALSE(userKeyExists("PDFtoWP_OUTFolder"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
+    }
+}
+
+TEST_F(WindowsTest, SecondInstanceEndsSilently) {
+    install();
+    Platform::NamedMutex firstInstance(CDropverterApp::kSingleInstanceMutexName);
+    ASSERT_TRUE(firstInstance.isOwned());
+    bool scriptRan = false;
+    backend.answerNextDialog([&](fw::CDialog&) { scriptRan = true; });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_FALSE(app.OwnsInstanceMutex());
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(scriptRan);
+    EXPECT_TRUE(backend.shownDialogs().empty());
+    EXPECT_TRUE(backend.messageBoxes().empty());
+    EXPECT_FALSE(userKeyExists("OutWP"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
+}
+
+TEST_F(WindowsTest, InstallationFolderGainsOneTrailingSeparator) {
+    for (const std::string stored : {"/opt/txr", "/opt/txr/"}) {
+        SCOPED_TRACE(stored);
+        storeMachineString("AppID", "AppPath", stored);
+        std::string found;
+        ASSERT_TRUE(app.LookupInstallFolder(found));
+        EXPECT_EQ(found, "/opt/txr/");
+    }
+}
+
+struct StoredStateCase {
+    const char* name;
+    std::optional<int> format;
+    std::optional<int> ask;
+    std::optional<int> same;
+    int expectedFormat;
+    int expectedAsk;
+    bool specifiedFolder;
+};
+
+class StoredStateTest : public WindowsTest,
+                        public ::testing::WithParamInterface<StoredStateCase> {};
+
+TEST_P(StoredStateTest, ControlsFollowTheStoredSettings) {
+    const StoredStateCase& c = GetParam();
+    install();
+    if (c.format) {
+        storeUserInt("OutWP", "mode", *c.format);
+    }
+    if (c.ask) {
+        storeUserInt("CheckExistSameFile", "CheckON", *c.ask);
+    }
+    if (c.same) {
+        storeUserInt("SaveFolder", "same", *c.same);
+    }
+    runMainWindow([&](CDropverterDlg& w) {
+        EXPECT_EQ(w.GetCurSel(res::IDC_FORMAT_LIST), c.expectedFormat);
+        EXPECT_EQ(w.IsDlgButtonChecked(res::IDC_ASK_SAME_NAME), c.expectedAsk);
+        EXPECT_EQ(w.IsDlgButtonChecked(res::IDC_SAME_FOLDER), c.specifiedFolder ? 0 : 1);
+        EXPECT_EQ(w.IsDlgButtonChecked(res::IDC_SPECIFIED_FOLDER), c.specifiedFolder ? 1 : 0);
+        EXPECT_EQ(w.IsDlgItemEnabled(res::IDC_BROWSE), c.specifiedFolder);
+        EXPECT_EQ(w.IsDlgItemEnabled(res::IDC_FOLDER_LIST), c.specifiedFolder);
+    });
+    // Written back as shown.
+    EXPECT_EQ(userInt("OutWP", "mode"), c.expectedFormat);
+    EXPECT_EQ(userInt("CheckExistSameFile", "CheckON"), c.expectedAsk);
+    EXPECT_EQ(userInt("SaveFolder", "same"), c.specifiedFolder ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredStateTest,
+    ::testing::Values(StoredStateCase{"nothing", {}, {}, {}, 0, 1, false},
+                      StoredStateCase{"all minus one", -1, -1, -1, 0, 1, false},
+                      StoredStateCase{"text format", 3, 0, 0, 3, 0, false},
+                      StoredStateCase{"Excel, specified", 2, 1, 1, 2, 1, true},
+                      StoredStateCase{"index 4 has no row", 4, {}, 7, 0, 1, true},
+                      StoredStateCase{"negative index", -5, {}, {}, 0, 1, false},
+                      StoredStateCase{"huge index", 0x7FFFFFFF, {}, {}, 0, 1, false}),
+    [](const ::testing::TestParamInfo<StoredStateCase>& param) {
+        std::string name = param.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+TEST_F(WindowsTest, StoredWindowRectangleIsRestoredOnlyWhenItHasASize) {
+    install();
+    struct Case {
+        const char* name;
+        fw::Rect stored; // left, top, right, bottom
+        bool applied;
+    };
+    const std::vector<Case> cases = {
+        {"a real rectangle", {40, 30, 600, 500}, true},
+        {"top equals bottom", {40, 30, 600, 30}, false},
+        {"left equals right", {40, 30, 40, 500}, false},
+        {"all zero", {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeUserInt("DlgPosition", "left", c.stored.left);
+        storeUserInt("DlgPosition", "top", c.stored.top);
+        storeUserInt("DlgPosition", "right", c.stored.right);
+        storeUserInt("DlgPosition", "bottom", c.stored.bottom);
+        fw::WindowPlacement seen;
+        CDropverterApp program;
+        backend.answerNextDialog([&](fw::CDialog& d) {
+            seen = d.GetWindowPlacement();
+            d.UserClose();
+        });
+        program.Run();
+        EXPECT_EQ(seen.show, fw::ShowState::Normal);
+        if (c.applied) {
+            EXPECT_EQ(seen.normal, c.stored);
+        } else {
+            EXPECT_NE(seen.normal, c.stored);
+            EXPECT_GT(seen.normal.width(), 0);
+        }
+    }
+}
+
+TEST_F(WindowsTest, ExitStoresTheNormalRectangleWhenMinimisedOrMaximised) {
+    install();
+    for (int command : {fw::SC_MINIMIZE, fw::SC_MAXIMIZE, fw::SC_RESTORE}) {
+        SCOPED_TRACE(command);
+        const fw::Rect normal{120, 80, 720, 560};
+        runMainWindow([&](CDropverterDlg& w) {
+            w.SetWindowPlacement({fw::ShowState::Normal, normal});
+            ASSERT_TRUE(w.UserSysCommand(command));
+            EXPECT_EQ(w.GetWindowPlacement().normal, normal);
+        });
+        EXPECT_EQ(userInt("DlgPosition", "left"), normal.left);
+        EXPECT_EQ(userInt("DlgPosition", "top"), normal.top);
+        EXPECT_EQ(userInt("DlgPosition", "right"), normal.right);
+        EXPECT_EQ(userInt("DlgPosition", "bottom"), normal.bottom);
+    }
+}
+
+TEST_F(WindowsTest, WithoutATemporaryFolderTheProgramStillRuns) {
+    install();
+    ::setenv("TMPDIR", dir.file("missing/deeper").c_str(), 1);
+    bool ran = false;
+    runMainWindow([&](CDropverterDlg& w) {
+        ran = true;
+        EXPECT_TRUE(w.TempFolder().empty());
+        EXPECT_TRUE(w.IsInitialised());
+        const Platform::EnvironmentBlock environment = w.Launcher().ConverterEnvironment();
+        EXPECT_EQ(environment.get("temp"), std::getenv("temp")
+                                               ? std::optional<std::string>(std::getenv("temp"))
+                                               : std::nullopt);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(userInt("OutWP", "mode"), 0); // the exit step still saved the settings
+}
+
+TEST_F(WindowsTest, DotNamesInTheTemporaryFolderSurviveTheExit) {
+    install();
+    std::string tempFolder;
+    runMainWindow([&](CDropverterDlg& w) {
+        tempFolder = w.TempFolder();
+        TestSupport::writeFile(tempFolder + "/.keep", "x");
+        TestSupport::writeFile(tempFolder + "/scratch.tmp", "y");
+        std::filesystem::create_directory(tempFolder + "/sub");
+        TestSupport::writeFile(tempFolder + "/sub/part.bin", "z");
+    });
+    EXPECT_TRUE(std::filesystem::exists(tempFolder + "/.keep"));
+    EXPECT_FALSE(std::filesystem::exists(tempFolder + "/scratch.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(tempFolder + "/sub"));
+}
+
+} // namespace
+} // namespace windows_test
