@@ -5,6 +5,7 @@
 #include "resources/Resources.h"
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace windows_test {
@@ -206,6 +207,64 @@ TEST_F(WindowsTest, ASecondRunWaitsForTheFirstWorkerToBeJoined) {
         EXPECT_EQ(runs.load(), 3);
         EXPECT_EQ(w.GetDlgItemText(res::IDC_STATUS), "run 2");
     });
+}
+
+} // namespace
+} // namespace windows_test
+
+namespace windows_test {
+namespace {
+
+// A converter that records its process id and then sleeps far longer than any test.
+std::string installSleepingConverter(const std::string& installFolder) {
+    const std::string pidFile = installFolder + "converter.pid";
+    const std::string program = installFolder + "Outdoc.exe";
+    TestSupport::writeFile(program, "#!/bin/sh\necho $$ > '" + pidFile + ".part'\nmv '" + pidFile +
+                                        ".part' '" + pidFile + "'\nexec sleep 60\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return pidFile;
+}
+
+bool processAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0;
+}
+
+TEST_F(WindowsTest, StopOrCloseDuringAConverterEndsTheChild) {
+    const std::string installFolder = install();
+    const std::string pidFile = installSleepingConverter(installFolder);
+    for (bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "close box" : "exit button labelled 中止");
+        std::filesystem::remove(pidFile);
+        std::atomic<int> result{-1};
+        pid_t child = 0;
+        runMainWindow([&](CDropverterDlg& w) {
+            w.StartRun([&] {
+                w.EnterRunState();
+                result = w.Launcher().RunConverter("Outdoc.exe", dir.file("in.pdf"),
+                                                   dir.file("out.doc"));
+                w.LeaveRunState();
+            });
+            ASSERT_TRUE(fw::ProcessEventsUntil(
+                [&] { return w.Launcher().IsRunning() && std::filesystem::exists(pidFile); },
+                std::chrono::seconds(20)));
+            child = static_cast<pid_t>(std::stoi(TestSupport::readFile(pidFile)));
+            ASSERT_TRUE(processAlive(child));
+            if (closeWindow) {
+                ASSERT_TRUE(w.UserClose());
+                EXPECT_TRUE(w.HasEnded());
+            } else {
+                ASSERT_TRUE(w.UserClick(res::IDC_EXIT));
+                EXPECT_FALSE(w.HasEnded()); // the stop request keeps the window open
+                ASSERT_TRUE(fw::ProcessEventsUntil([&] { return !w.IsRunActive(); },
+                                                   std::chrono::seconds(20)));
+                EXPECT_EQ(w.GetDlgItemText(res::IDC_EXIT), "終了(&E)");
+            }
+            EXPECT_FALSE(w.IsRunActive());
+        });
+        EXPECT_EQ(result.load(), 32);
+        ASSERT_GT(child, 0);
+        EXPECT_FALSE(processAlive(child)); // killed and reaped
+    }
 }
 
 } // namespace

@@ -157,6 +157,10 @@ struct StoredStateCase {
     bool specifiedFolder;
 };
 
+void PrintTo(const StoredStateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoredStateTest : public WindowsTest,
                         public ::testing::WithParamInterface<StoredStateCase> {};
 
