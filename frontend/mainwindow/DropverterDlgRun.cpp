@@ -62,7 +62,10 @@ void CDropverterDlg::JoinFinishedRun() {
     }
     // The worker may still be finishing a call that needs the user-interface thread.
     fw::ProcessEventsUntil([this] { return !m_runActive.load(); });
-    m_worker.join();
+    // Events handled while waiting may have joined it already (a second close).
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
 }
 
 void CDropverterDlg::StopAndJoinRun() {

@@ -170,6 +170,12 @@ TEST_F(WindowsTest, ClosingDuringARunStopsAndJoinsTheWorkerFirst) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
                 sawClosing = true;
+                // The user presses exit and the close box again while the window waits.
+                fw::PostToUiThread([&w] {
+                    w.UserClick(res::IDC_EXIT);
+                    w.UserClose();
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 w.LeaveRunState();
             });
             fw::ProcessEventsUntil([&] { return linesWritten.load() >= 3; },
