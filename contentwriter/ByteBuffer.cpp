@@ -102,11 +102,15 @@ ByteBuffer& ByteBuffer::append(double v, int precision) {
             return *this;
         }
     }
+    appendLongNumber(v, precision);
+    return *this;
+}
+
+void ByteBuffer::appendLongNumber(double v, int precision) {
     char text[MAX_NUMBER_LENGTH + 1];
     text[0] = SPACE;
     const int length = formatNumber(v, precision, text + 1);
     appendRaw(text, static_cast<std::size_t>(length) + 1);
-    return *this;
 }
 
 ByteBuffer& ByteBuffer::appendHex(char c) {

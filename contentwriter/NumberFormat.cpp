@@ -38,15 +38,26 @@ int writeScaled(std::uint64_t rounded, int precision, bool negative, char* out) 
     std::memset(digits, '0', sizeof digits);
     char* end = digits + 24;
     char* p = end;
-    while (rounded >= 100) {
-        const std::uint64_t rest = rounded / 100;
-        p -= 2;
-        std::memcpy(p, DIGIT_PAIRS + 2 * (rounded - rest * 100), 2);
+    // Four digits per step, then the last one to four.
+    while (rounded >= 10000) {
+        const std::uint64_t rest = rounded / 10000;
+        const auto four = static_cast<std::uint32_t>(rounded - rest * 10000);
+        const std::uint32_t high = four / 100;
+        p -= 4;
+        std::memcpy(p, DIGIT_PAIRS + 2 * high, 2);
+        std::memcpy(p + 2, DIGIT_PAIRS + 2 * (four - high * 100), 2);
         rounded = rest;
     }
+    auto last = static_cast<std::uint32_t>(rounded);
+    if (last >= 100) {
+        const std::uint32_t high = last / 100;
+        p -= 2;
+        std::memcpy(p, DIGIT_PAIRS + 2 * (last - high * 100), 2);
+        last = high;
+    }
     p -= 2;
-    std::memcpy(p, DIGIT_PAIRS + 2 * rounded, 2);
-    if (rounded < 10)
+    std::memcpy(p, DIGIT_PAIRS + 2 * last, 2);
+    if (last < 10)
         ++p;
     if (end - p < precision + 1)
         p = end - (precision + 1);

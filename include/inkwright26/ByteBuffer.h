@@ -80,6 +80,8 @@ public:
 
 private:
     void appendRaw(const char* data, std::size_t count);
+    // A number through the exact format, for those the in-place form leaves aside.
+    void appendLongNumber(double v, int precision);
 
     PDFMemStream stream_;
     mutable char* flatCopy_ = nullptr;
