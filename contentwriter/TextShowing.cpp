@@ -82,6 +82,9 @@ void PDFContentByte::showText(const icu::UnicodeString& text) {
         throw std::runtime_error(NO_FONT_MESSAGE);
     const Font* font = state.font;
     auto runs = font->parseText(text);
+    // A font without details gives no runs: the text would be lost without a word.
+    if (runs.empty() && !text.isEmpty())
+        throw std::runtime_error(NO_FONT_MESSAGE);
     for (const auto& run : runs) {
         if (run.first == nullptr)
             throw std::runtime_error(NO_FONT_MESSAGE);

@@ -211,7 +211,8 @@ public:
     static constexpr int ALIGN_RIGHT = 2;
     // "Tj": the text, split by the current Font into runs, each shown with its own font
     // selection. Characters no font has are shown as blanks. Throws std::runtime_error "Font
-    // and size must be set before writing any text" (nothing written) while no Font is set.
+    // and size must be set before writing any text" (nothing written) while no Font is set, or
+    // when text is given to a Font without font details.
     void showText(const icu::UnicodeString& text);
     // "Tm" and "Tj": the text at (x, y), aligned left, centre or right there and rotated by
     // rotation degrees (the matrix goes back to the identity after rotated text).

@@ -106,6 +106,16 @@ TEST(TextShowingTest, LiteralEscapeTable) {
               std::string(" /F1  10  Tf\n(\\b\\t\\n\\f\\r\\(\\)\\\\\0\x07\xFF) Tj\n", 38));
 }
 
+TEST(TextShowingTest, MissingCharactersAreBlankedBeforeConversion) {
+    // The test font would turn U+0141 into the byte 0x41 ("A") if it were asked to convert it.
+    PageFixture page;
+    Font font(
+        {std::make_shared<FontDetails>(&page.document, std::make_shared<Latin1TestFont>(false))},
+        10);
+    EXPECT_EQ(shown(page, font, icu::UnicodeString(u"a\u0141b\u4E00")),
+              " /F1  10  Tf\n(a b ) Tj\n");
+}
+
 TEST(TextShowingTest, NoEditStringsAreWrittenUnchanged) {
     PageFixture page;
     Font font(
@@ -202,6 +212,26 @@ TEST(TextShowingTest, ShowTextWithoutFontThrowsAndWritesNothing) {
     std::string before = page.all();
     EXPECT_THROW(page.contents.showText(utf16("x")), std::runtime_error);
     EXPECT_EQ(page.all(), before);
+}
+
+TEST(TextShowingTest, ShowTextWithAFontOfNoDetailsThrowsAndWritesNothing) {
+    // Such a font has nothing to show the text with; the text must not vanish silently.
+    PageFixture page;
+    Font empty(12);
+    page.contents.setFont(&empty);
+    try {
+        page.contents.showText(utf16("Hello"));
+        FAIL() << "expected an exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), NO_FONT);
+    }
+    EXPECT_EQ(page.all(), " q\n");
+    // Empty text shows nothing and needs no font.
+    EXPECT_NO_THROW(page.contents.showText(icu::UnicodeString()));
+    // Details added to the font after it was made current are used.
+    empty.addFontDetails(page.font("Helvetica"));
+    EXPECT_EQ(page.bytesOf([](PDFContents& c) { c.showText(utf16("Hi")); }),
+              " /F1  12  Tf\n(Hi) Tj\n");
 }
 
 TEST(TextShowingTest, AlignedAndRotatedTextPlacement) {
