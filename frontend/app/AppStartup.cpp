@@ -43,6 +43,11 @@ bool CDropverterApp::LookupInstallFolder(std::string& folder) const {
     if (stored == SettingsKeys::kInvalidStringSentinel) {
         return false;
     }
+    // An empty or relative folder would have the converters looked up relative to the
+    // current folder: only an absolute path counts as an installation.
+    if (stored.empty() || stored.front() != Platform::kPathSeparator) {
+        return false;
+    }
     Platform::AppendBackslash(stored);
     folder = std::move(stored);
     return true;

@@ -87,7 +87,8 @@ public:
     CDropverterDlg* MainWindow() const { return m_mainWindow; }
 
     // The installation folder from the machine-wide key, ending in a separator; false when
-    // the program is not installed (value absent or equal to its sentinel).
+    // the program is not installed (value absent, equal to its sentinel, or not an absolute
+    // path).
     bool LookupInstallFolder(std::string& folder) const;
 
 private:

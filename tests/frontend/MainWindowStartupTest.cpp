@@ -92,6 +92,9 @@ TEST_F(WindowsTest, WithoutAnInstallationTheProgramShowsMessage109AndWritesNothi
     const std::vector<Case> cases = {
         {"no machine-wide key", [] {}},
         {"sentinel stored", [] { storeMachineString("AppID", "AppPath", "Invalid-String"); }},
+        // Either would make the converters be looked up in the current folder.
+        {"empty text stored", [] { storeMachineString("AppID", "AppPath", ""); }},
+        {"relative path stored", [] { storeMachineString("AppID", "AppPath", "opt/txr"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +147,28 @@ TEST_F(WindowsTest, InstallationFolderGainsOneTrailingSeparator) {
         std::string found;
         ASSERT_TRUE(app.LookupInstallFolder(found));
         EXPECT_EQ(found, "/opt/txr/");
+    }
+}
+
+TEST_F(WindowsTest, OnlyAnAbsoluteInstallationFolderCountsAsInstalled) {
+    struct Case {
+        const char* stored;
+        bool installed;
+    };
+    for (const Case& c : std::vector<Case>{{"/", true},
+                                           {"/opt/txr", true},
+                                           {"", false},
+                                           {"txr", false},
+                                           {"./txr/", false},
+                                           {"~/txr", false},
+                                           {"Invalid-String", false}}) {
+        SCOPED_TRACE(c.stored);
+        storeMachineString("AppID", "AppPath", c.stored);
+        std::string found = "untouched";
+        EXPECT_EQ(app.LookupInstallFolder(found), c.installed);
+        if (!c.installed) {
+            EXPECT_EQ(found, "untouched");
+        }
     }
 }
 
