@@ -96,6 +96,10 @@ TEST(BorderedRectanglesTest, VariableBorders) {
     Rectangle wide = variable(BLUE, BLUE, BLUE, BLUE);
     wide.setBorderWidthBottom(4);
     Rectangle noTopOtherRight = variable(BLUE, BLUE, BLUE, GREEN, 2, 14);
+    Rectangle mixed = variable(BLUE, GREEN, BLUE, GREEN);
+    mixed.setBorderWidthTop(1);
+    mixed.setBorderWidthBottom(3);
+    mixed.setBorderWidthLeft(4);
 
     const std::string start = " q\n 0  J\n 0  j\n";
     const std::vector<Case> cases = {
@@ -119,6 +123,20 @@ TEST(BorderedRectanglesTest, VariableBorders) {
         {"width written when it changes", wide,
          start + " 2  w\n 0  0  1  RG\n 0  49  m\n 100  49  l\n S\n 4  w\n 100  2  m\n 0  2  l\n"
                  " S\n 2  w\n 99  50  m\n 99  0  l\n S\n 1  50  m\n 1  0  l\n S\n Q\n"},
+        {"both sides in another colour share the fill colour", variable(BLUE, BLUE, GREEN, GREEN),
+         start + " 2  w\n 0  0  1  RG\n 0  49  m\n 100  49  l\n S\n 100  1  m\n 0  1  l\n S\n"
+                 " 0  1  0  RG\n 99  48  m\n 99  2  l\n S\n 0  1  0  rg\n"
+                 " 100  50  m\n 100  48  l\n 98  48  l\n f\n"
+                 " 100  0  m\n 100  2  l\n 98  2  l\n f\n"
+                 " 1  48  m\n 1  2  l\n S\n 0  50  m\n 0  48  l\n 2  48  l\n f\n"
+                 " 0  0  m\n 0  2  l\n 2  2  l\n f\n Q\n"},
+        {"own widths, one mitre per side", mixed,
+         start + " 1  w\n 0  0  1  RG\n 0  49.5  m\n 100  49.5  l\n S\n"
+                 " 3  w\n 0  1  0  RG\n 100  1.5  m\n 0  1.5  l\n S\n"
+                 " 2  w\n 99  49  m\n 99  0  l\n S\n 0  1  0  rg\n 100  50  m\n 100  49  l\n"
+                 " 98  49  l\n f\n"
+                 " 4  w\n 0  0  1  RG\n 2  50  m\n 2  3  l\n S\n 0  0  1  rg\n 0  0  m\n"
+                 " 0  3  l\n 4  3  l\n f\n Q\n"},
         {"side without its flag is skipped, empty corner still filled", noTopOtherRight,
          start + " 2  w\n 0  0  1  RG\n 100  1  m\n 0  1  l\n S\n 0  1  0  RG\n 99  50  m\n"
                  " 99  2  l\n S\n 0  1  0  rg\n 100  50  m\n 100  50  l\n 98  50  l\n f\n"
