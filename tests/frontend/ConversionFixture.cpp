@@ -177,6 +177,9 @@ std::vector<DropResult> ConversionFixture::RunWindow(const RunOptions& options,
             result.acceptsFilesAfter = d.AcceptsFiles();
             result.exitLabelAfter = d.GetDlgItemText(res::IDC_EXIT);
             result.formatListEnabledAfter = d.IsDlgItemEnabled(res::IDC_FORMAT_LIST);
+            result.selectedLineAfter = d.GetCurSel(res::IDC_PROGRESS_LIST);
+            result.folderListAfter = d.GetItems(res::IDC_FOLDER_LIST);
+            result.folderSelectionAfter = d.GetCurSel(res::IDC_FOLDER_LIST);
             results.push_back(result);
         }
         EXPECT_TRUE(d.UserClick(res::IDC_EXIT));

@@ -68,6 +68,9 @@ struct DropResult {
     bool acceptsFilesAfter = false;
     std::string exitLabelAfter;
     bool formatListEnabledAfter = false;
+    int selectedLineAfter = -1; // the progress list's selection
+    std::vector<std::string> folderListAfter;
+    int folderSelectionAfter = -1;
 };
 
 struct PromptSeen {

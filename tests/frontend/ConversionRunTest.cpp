@@ -316,6 +316,11 @@ TEST_F(ConversionRunTest, AMissingOutputFolderIsReportedAndTakenOutOfTheHistory)
     EXPECT_EQ(boxes[0].caption, "Textorra3 D&D");
     const auto& history = m_window->FolderHistory();
     EXPECT_EQ(std::find(history.begin(), history.end(), gone), history.end());
+    // The selected entry is gone from the list too, and the first entry is selected.
+    EXPECT_EQ(std::find(result.folderListAfter.begin(), result.folderListAfter.end(), gone),
+              result.folderListAfter.end());
+    EXPECT_FALSE(result.folderListAfter.empty());
+    EXPECT_EQ(result.folderSelectionAfter, 0);
     EXPECT_TRUE(RecordedLaunches().empty());
 }
 
@@ -387,6 +392,83 @@ TEST_F(ConversionRunTest, WithoutAChosenFormatTheFirstOneIsUsedAndShown) {
     ASSERT_EQ(RecordedLaunches().size(), 1u);
     EXPECT_EQ(RecordedLaunches()[0][0], "Outdoc.exe");
     EXPECT_EQ(RecordedLaunches()[0][2], file("a.doc"));
+}
+
+TEST_F(ConversionRunTest, SelectionAfterEachWayAFileEnds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        std::vector<Prompt> answers;
+        bool ask;
+        std::size_t lineCount;
+        int selected;
+    };
+    const std::vector<Case> cases = {
+        {"converted: the outcome line", {MakePdf("c1.pdf", "x")}, {}, false, 3, 2},
+        {"password prompt cancelled: the selection stays on the file before",
+         {MakePdf("p1.pdf", "x"), MakeEncryptedPdf("p2.pdf", "x", "user", "owner", {})},
+         {CancelPrompt()},
+         false,
+         7,
+         2},
+        {"only a cancelled password prompt: nothing selected",
+         {MakeEncryptedPdf("p3.pdf", "x", "user", "owner", {})},
+         {CancelPrompt()},
+         false,
+         3,
+         -1},
+        {"same-name prompt cancelled: the cancelled line",
+         {MakePdf("s1.pdf", "x"), MakePdf("s2.pdf", "x")},
+         {CancelPrompt()},
+         true,
+         7,
+         6},
+    };
+    MakeFile("s2.txt", "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Prompt& answer : c.answers)
+            QueuePrompt(answer);
+        RunOptions options = Options();
+        if (c.ask)
+            options.Ask();
+        const DropResult result = RunOnce(options, c.paths);
+        ASSERT_EQ(result.lines.size(), c.lineCount);
+        EXPECT_EQ(result.lines.back(),
+                  c.paths.size() == 1 && c.answers.empty() ? kDone : kCancelled);
+        EXPECT_EQ(result.selectedLineAfter, c.selected);
+    }
+}
+
+TEST_F(ConversionRunTest, TheAskSettingIsReadOnceWhenTheRunStarts) {
+    // Checked at the start: unchecking it during the run still asks for the second file.
+    const std::vector<std::string> asked = {MakePdf("a.pdf", "x"), MakePdf("b.pdf", "x")};
+    MakeFile("a.txt", "old");
+    MakeFile("b.txt", "old");
+    QueuePrompt([this](fw::CDialog& d) {
+        m_window->CheckDlgButton(res::IDC_ASK_SAME_NAME, 0);
+        EXPECT_TRUE(d.UserClick(res::IDC_OVERWRITE));
+    });
+    QueuePrompt(Overwrite());
+    RunOnce(Options().Ask(), asked);
+    ASSERT_EQ(m_promptsSeen.size(), 2u);
+    EXPECT_EQ(m_promptsSeen[1].text, "b");
+
+    // Unchecked at the start: checking it during the run (at a password prompt) asks nothing.
+    m_promptsSeen.clear();
+    const std::vector<std::string> notAsked = {MakeEncryptedPdf("c.pdf", "x", "user", "owner", {}),
+                                               MakePdf("d.pdf", "x")};
+    MakeFile("d.txt", "old");
+    QueuePrompt([this](fw::CDialog& d) {
+        m_window->CheckDlgButton(res::IDC_ASK_SAME_NAME, 1);
+        EXPECT_TRUE(d.UserEdit(res::IDC_PASSWORD, "user"));
+        EXPECT_TRUE(d.UserClick(fw::IDOK));
+    });
+    const DropResult result = RunOnce(Options(), notAsked);
+    ASSERT_EQ(m_promptsSeen.size(), 1u);
+    EXPECT_EQ(m_promptsSeen[0].dialogId, res::IDD_PASSWORD);
+    EXPECT_EQ(result.lines.back(), kDone);
+    EXPECT_EQ(TestFixtures::readFile(file("d.txt")), "converted " + notAsked[1] + "\n");
 }
 
 } // namespace
