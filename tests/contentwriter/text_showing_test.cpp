@@ -135,6 +135,18 @@ TEST(TextShowingTest, HexadecimalBytesOfOtherEncodingsAreAllWritten) {
                     utf16("\xC3\xBE\xC3\xBF"
                           "AB")),
               " /F1  10  Tf\n<FEFF4142> Tj\n");
+    // Without a mark the first line holds bytes 0 to 79; the line feed still stands before
+    // byte 80.
+    icu::UnicodeString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.append(static_cast<UChar>(u'A'));
+    std::string firstLine, secondLine;
+    for (int i = 0; i < 80; ++i)
+        firstLine += "41";
+    for (int i = 0; i < 20; ++i)
+        secondLine += "41";
+    EXPECT_EQ(page.bytesOf([&](PDFContents& c) { c.showText(hundred); }),
+              " /F1  10  Tf\n<" + firstLine + "\n" + secondLine + "> Tj\n");
 }
 
 TEST(TextShowingTest, JapaneseFontWritesHexadecimalUtf16) {
