@@ -62,10 +62,15 @@ void PDFContentByte::rectangle(const Rectangle& r) {
 }
 
 void PDFContentByte::variableRectangle(const Rectangle& r) {
-    const float left = r.left;
-    const float bottom = r.bottom;
-    const float right = r.right;
-    const float top = r.top;
+    // Corners in any order, as for a uniform border, so that every border lies inside the box.
+    float left = r.left;
+    float bottom = r.bottom;
+    float right = r.right;
+    float top = r.top;
+    if (left > right)
+        std::swap(left, right);
+    if (bottom > top)
+        std::swap(bottom, top);
     const float wt = r.getBorderWidthTop();
     const float wb = r.getBorderWidthBottom();
     const float wl = r.getBorderWidthLeft();

@@ -149,6 +149,30 @@ TEST(BorderedRectanglesTest, VariableBorders) {
     }
 }
 
+TEST(BorderedRectanglesTest, VariableBordersStayInsideWhateverTheCornerOrder) {
+    // As with a uniform border, the corners may be given in any order; the borders are drawn
+    // inside the box, each colour on its side.
+    Rectangle r = variable(BLUE, GREEN, Color::RED, Color::BLACK);
+    r.setBorderWidthTop(1);
+    r.setBorderWidthLeft(3);
+    const std::string expected = drawn(r);
+    for (bool swapX : {false, true}) {
+        for (bool swapY : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "swap x " << swapX << ", swap y " << swapY);
+            Rectangle swapped = r;
+            if (swapX) {
+                swapped.left = r.right;
+                swapped.right = r.left;
+            }
+            if (swapY) {
+                swapped.bottom = r.top;
+                swapped.top = r.bottom;
+            }
+            EXPECT_EQ(drawn(swapped), expected);
+        }
+    }
+}
+
 TEST(BorderedRectanglesTest, VariableBordersLeaveTheStateBalanced) {
     PageFixture page;
     page.contents.rectangle(variable(BLUE, GREEN, BLUE, GREEN));
