@@ -59,15 +59,15 @@ TEST_F(WindowsTest, AcknowledgementsStandInTenGroupsWithNineSeparators) {
     // Each group names its component and the licence it is used under.
     const std::vector<std::pair<std::string, std::string>> licences = {
         {"libjpeg-turbo", "Independent JPEG Group"},
-        {"Qt 6", "GNU Lesser General Public License, version 3"},
+        {"LibTIFF", "LibTIFF license"},
         {"zlib", "zlib License"},
-        {"Poppler", "GNU General Public License, version 2 or later"},
+        {"libpng", "PNG Reference Library License"},
         {"ICU", "Unicode License"},
-        {"SQLite", "public domain"},
-        {"qpdf", "Apache License, Version 2.0"},
         {"FreeType", "FreeType License"},
+        {"Little CMS", "MIT License"},
+        {"OpenJPEG", "BSD 2-Clause License"},
         {"Boost", "Boost Software License, Version 1.0"},
-        {"GoogleTest", "BSD 3-Clause License"},
+        {"Poppler", "GPL-2.0-or-later"},
     };
     for (std::size_t g = 0; g < groups.size(); ++g) {
         std::string text;
