@@ -3,16 +3,7 @@
 #include "framework/Dialog.h"
 #include "framework/headless/HeadlessPeer.h"
 
-#include <exception>
-
 namespace fw::headless {
-
-struct HeadlessBackend::Task {
-    std::function<void()> fn;
-    bool taken = false; // the user-interface thread has started it
-    bool done = false;
-    std::exception_ptr error;
-};
 
 HeadlessBackend::HeadlessBackend() : uiThread_(std::this_thread::get_id()) {}
 
@@ -123,53 +114,15 @@ bool HeadlessBackend::invokeOnUiThread(const std::function<void()>& fn) {
         fn();
         return true;
     }
-    auto task = std::make_shared<Task>();
-    task->fn = [&fn] { fn(); };
-    std::unique_lock lock(mutex_);
-    if (shutDown_) {
-        return false;
-    }
-    tasks_.push_back(task);
-    wake_.notify_all();
-    // Once the user-interface thread has taken the call it runs to the end, even during a
-    // shutdown, since it uses this thread's data.
-    wake_.wait(lock, [&] { return task->done || (shutDown_ && !task->taken); });
-    if (task->error) {
-        std::rethrow_exception(task->error);
-    }
-    return task->done;
+    return calls_.invokeAndWait(fn);
 }
 
 void HeadlessBackend::postToUiThread(std::function<void()> fn) {
-    auto task = std::make_shared<Task>();
-    task->fn = std::move(fn);
-    std::lock_guard lock(mutex_);
-    if (!shutDown_) {
-        tasks_.push_back(std::move(task));
-        wake_.notify_all();
-    }
+    calls_.post(std::move(fn));
 }
 
 bool HeadlessBackend::runOneBatch() {
-    std::deque<std::shared_ptr<Task>> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(tasks_);
-        for (auto& task : batch) {
-            task->taken = true;
-        }
-    }
-    for (auto& task : batch) {
-        try {
-            task->fn();
-        } catch (...) {
-            task->error = std::current_exception();
-        }
-        std::lock_guard lock(mutex_);
-        task->done = true;
-        wake_.notify_all();
-    }
-    return !batch.empty();
+    return calls_.runPending();
 }
 
 void HeadlessBackend::processPendingEvents() {
@@ -197,17 +150,17 @@ bool HeadlessBackend::processEventsUntil(const std::function<bool()>& done,
         if (now >= deadline) {
             return false;
         }
-        std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kPoll, deadline - now),
-                       [&] { return !tasks_.empty() && isUiThread(); });
+        const auto slice = std::min<std::chrono::steady_clock::duration>(kPoll, deadline - now);
+        if (isUiThread()) {
+            calls_.waitForCalls(slice);
+        } else {
+            std::this_thread::sleep_for(slice);
+        }
     }
 }
 
 void HeadlessBackend::shutdown() {
-    std::lock_guard lock(mutex_);
-    shutDown_ = true;
-    std::erase_if(tasks_, [](const std::shared_ptr<Task>& task) { return !task->taken; });
-    wake_.notify_all();
+    calls_.shutdown();
 }
 
 // --- windows -----------------------------------------------------------------------------

@@ -18,9 +18,9 @@
 
 #include "framework/Backend.h"
 #include "framework/DialogTemplate.h"
+#include "framework/UiTaskQueue.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -95,14 +95,11 @@ public:
     void controlChanged(CDialog& dialog, int controlId, ControlChange what);
 
 private:
-    struct Task;
     bool runOneBatch();
 
     std::thread::id uiThread_;
+    UiTaskQueue calls_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Task>> tasks_;
-    bool shutDown_ = false;
 
     std::deque<DialogHandler> dialogAnswers_;
     DialogHandler dialogHandler_;
