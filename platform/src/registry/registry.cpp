@@ -43,6 +43,15 @@ HiveDatabase* databaseFor(const KeyHandle& handle, RegResult* error) {
     return Detail::hiveDatabase(handle.hivePath, handle.root, isUserHive(handle.root), error);
 }
 
+// The database behind a key opened for writing; AccessDenied for a key opened to read.
+RegResult writableDatabase(const KeyHandle& handle, HiveDatabase** hive) {
+    if (handle.access != RegAccess::ReadWrite)
+        return RegResult::AccessDenied;
+    RegResult error = RegResult::Failed;
+    *hive = databaseFor(handle, &error);
+    return *hive ? RegResult::Success : error;
+}
+
 bool keyExists(sqlite3* db, std::int64_t id) {
     Statement statement(db, "SELECT 1 FROM keys WHERE id = ?");
     statement.bind(1, id);
@@ -176,15 +185,10 @@ RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& ou
         out.close();
         return RegResult::InvalidData;
     }
-    if (handle->access != RegAccess::ReadWrite) {
+    HiveDatabase* hive = nullptr;
+    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success) {
         out.close();
-        return RegResult::AccessDenied;
-    }
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive) {
-        out.close();
-        return error;
+        return opened;
     }
     std::int64_t id = 0;
     // An existing key is opened without taking the hive's write lock.
@@ -259,12 +263,9 @@ RegResult regSetValue(const RegKey& key, std::string_view name, RegType type,
     const KeyHandle* handle = key.handle();
     if (!handle || (data == nullptr && size != 0))
         return RegResult::InvalidData;
-    if (handle->access != RegAccess::ReadWrite)
-        return RegResult::AccessDenied;
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive)
-        return error;
+    HiveDatabase* hive = nullptr;
+    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success)
+        return opened;
     return runWrite(*hive, [&](sqlite3* db) {
         if (!keyExists(db, handle->id))
             return RegResult::NotFound;
@@ -283,12 +284,9 @@ RegResult regDeleteKey(const RegKey& parent, std::string_view subkey) {
     const KeyHandle* handle = parent.handle();
     if (!handle || splitPath(subkey).empty())
         return RegResult::InvalidData;
-    if (handle->access != RegAccess::ReadWrite)
-        return RegResult::AccessDenied;
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive)
-        return error;
+    HiveDatabase* hive = nullptr;
+    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success)
+        return opened;
     return runWrite(*hive, [&](sqlite3* db) {
         std::int64_t id = 0;
         const RegResult found = walk(db, handle->id, subkey, &id);
@@ -314,12 +312,9 @@ RegResult regDeleteValue(const RegKey& key, std::string_view name) {
     const KeyHandle* handle = key.handle();
     if (!handle)
         return RegResult::InvalidData;
-    if (handle->access != RegAccess::ReadWrite)
-        return RegResult::AccessDenied;
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive)
-        return error;
+    HiveDatabase* hive = nullptr;
+    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success)
+        return opened;
     return runWrite(*hive, [&](sqlite3* db) {
         if (!keyExists(db, handle->id))
             return RegResult::NotFound;
