@@ -5,6 +5,8 @@ option(TEXTORRA_BUILD_TESTS "Build the test suite" ${PROJECT_IS_TOP_LEVEL})
 option(TEXTORRA_BUILD_BENCH "Build the benchmarks (Google Benchmark)" OFF)
 option(TEXTORRA_BUILD_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 option(TEXTORRA_BUILD_GUI "Build the Qt 6 desktop program" ON)
+option(TEXTORRA_REGISTER_ON_INSTALL
+       "Register the installation in its machine-wide hive when it is installed" ON)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)

@@ -14,8 +14,9 @@ cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEXTORRA_BUILD_TE
 cmake --build build/main -j"$(nproc)"
 cmake --install build/main >/dev/null
 
-# The machine-wide "AppID" values (installation folder and version) in the prefix's hive.
-./scripts/register.sh "$PREFIX"
+# `cmake --install` has registered the installation (installation folder and version) in the
+# prefix's machine-wide hive; a moved copy of the prefix registers itself again with
+# NEW/bin/dropverter-reg register.
 
 "$PREFIX/bin/inkwright26-demo" "$ROOT/out/inkwright26-demo.pdf"
 echo "Inkwright26 demonstration PDF written to $ROOT/out/inkwright26-demo.pdf"

@@ -27,6 +27,10 @@ foreach(file bin/dropverter bin/dropconv bin/dropverter-reg bin/inkwright26-demo
              share/applications/dropverter.desktop
              share/icons/hicolor/scalable/apps/dropverter.svg
              share/dropverter/samples/quotation.pdf share/dropverter/samples/inkwright26-demo.pdf
+             share/man/man1/dropverter.1.gz share/man/man1/dropconv.1.gz
+             share/man/man1/dropverter-reg.1.gz
+             share/bash-completion/completions/dropconv
+             share/bash-completion/completions/dropverter-reg
              etc/tessaline/machine.hive)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
@@ -40,9 +44,12 @@ if(NOT desktop MATCHES "\nExec=dropverter\n" OR NOT desktop MATCHES "\nIcon=drop
   message(FATAL_ERROR "the desktop entry does not start dropverter with its icon:\n${desktop}")
 endif()
 
-# The registration names the installation folder and the version.
-set(ENV{DROPVERTER_MACHINE_HIVE} ${prefix}/etc/tessaline/machine.hive)
+# The registration names the installation folder and the version; the installed programs
+# find their hive beside themselves, with no DROPVERTER_MACHINE_HIVE.
+unset(ENV{DROPVERTER_MACHINE_HIVE})
 set(ENV{DROPVERTER_USER_HIVE} ${WORK_DIR}/user.hive)
+set(ENV{XDG_RUNTIME_DIR} ${WORK_DIR})
+set(ENV{TMPDIR} ${WORK_DIR})
 run_step("query AppID" ${prefix}/bin/dropverter-reg query
          "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID")
 string(REPLACE "+" "\\+" folder_pattern "${folder}/")
@@ -64,4 +71,23 @@ endif()
 file(SIZE ${WORK_DIR}/convert/quotation.txt size)
 if(size EQUAL 0)
   message(FATAL_ERROR "quotation.txt is empty")
+endif()
+
+# A copy of the installed tree moved elsewhere works after one registration command.
+set(moved ${WORK_DIR}/moved/tree)
+file(MAKE_DIRECTORY ${WORK_DIR}/moved)
+run_step("move" ${CMAKE_COMMAND} -E copy_directory ${prefix} ${moved})
+file(REMOVE_RECURSE ${prefix})
+run_step("register the moved tree" ${moved}/bin/dropverter-reg register)
+run_step("query moved AppID" ${moved}/bin/dropverter-reg query
+         "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID" AppPath)
+string(REPLACE "+" "\\+" moved_pattern "${moved}/${INSTALL_FOLDER}/")
+if(NOT step_output MATCHES "AppPath +REG_SZ +${moved_pattern}\n")
+  message(FATAL_ERROR "the moved tree's hive does not name ${moved}/${INSTALL_FOLDER}/:\n${step_output}")
+endif()
+file(REMOVE ${WORK_DIR}/convert/quotation.txt)
+run_step("dropconv of the moved tree" ${moved}/bin/dropconv --format txt --same-folder --no-ask
+         ${WORK_DIR}/convert/quotation.pdf)
+if(NOT EXISTS ${WORK_DIR}/convert/quotation.txt)
+  message(FATAL_ERROR "the moved dropconv wrote no quotation.txt:\n${step_output}")
 endif()

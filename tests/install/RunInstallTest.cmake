@@ -1,4 +1,4 @@
-# Installs the Inkwright26 component of BUILD_DIR into WORK_DIR/prefix and proves the install:
+# Installs the Inkwright26 components (libraries, development files) of BUILD_DIR into WORK_DIR/prefix and proves the install:
 # shared-object names and exported symbols, a consumer built with find_package and one built
 # from pkg-config's flags, each drawing a PDF that qpdf accepts, and the installed demo.
 cmake_minimum_required(VERSION 3.25)
@@ -16,8 +16,10 @@ set(libdir ${prefix}/${LIBDIR})
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
-         --component Inkwright26)
+foreach(component Inkwright26 Inkwright26Dev)
+  run_step("cmake --install ${component}" ${CMAKE_COMMAND} --install ${BUILD_DIR}
+           --prefix ${prefix} --component ${component})
+endforeach()
 
 foreach(file include/inkwright26/inkwright26.h include/keelson/keelson.h
              ${LIBDIR}/pkgconfig/inkwright26.pc ${LIBDIR}/cmake/Inkwright26/Inkwright26Config.cmake

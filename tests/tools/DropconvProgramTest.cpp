@@ -277,9 +277,9 @@ TEST_P(DropconvStopSignalTest, StopsTheConverterAndTheRun) {
     while (Launches().size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(Launches().size(), 2u);
-    ::kill(pid, SIGINT);
+    ::kill(pid, GetParam());
     const Outcome outcome = Finish(pid);
-    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.exitCode, 130);
     EXPECT_EQ(outcome.out,
               Lines({"変換元ファイル：1.pdf", "変換先ファイル：1.txt", kDone, kSeparator,
                      "変換元ファイル：2-sleep.pdf", "変換先ファイル：2-sleep.txt", "変換中止"}));
@@ -309,7 +309,7 @@ TEST_F(DropconvProgramTest, SigintDuringAPromptCancelsItAndEndsTheRun) {
     ::kill(pid, SIGINT);
     const Outcome outcome = Finish(pid);
     ::close(writer);
-    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 130) << outcome.err;
     EXPECT_EQ(outcome.out,
               Lines({"変換元ファイル：a.pdf", "変換先ファイル：a.txt", "変換キャンセル"}));
     EXPECT_TRUE(Launches().empty());
@@ -367,6 +367,16 @@ TEST_F(DropconvProgramTest, ExitCodesOfRunsThatConvertNotEverything) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     }
+}
+
+TEST_F(DropconvProgramTest, QuietPrintsOnlyTheFilesThatDidNotConvert) {
+    UseRecordingConverter();
+    const Outcome outcome = Run(
+        {"--quiet", "--format", "txt", MakePdf("fine.pdf", "x"), MakePdf("bad-exit16.pdf", "x")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, Lines({"変換先ファイル：bad-exit16.txt", "変換エラー（Status ： 10）"}));
+    EXPECT_EQ(readFile(file("fine.txt")), "converted " + file("fine.pdf") + "\n");
 }
 
 TEST_F(DropconvProgramTest, WithoutAnInstallationItSaysSoAndEnds) {

@@ -188,3 +188,46 @@ TEST_F(DropverterRegTest, CorruptHiveIsReportedAndLeftAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DropverterRegTest, RegisterRecordsTheInstallationFolderAndVersion) {
+    expectSuccess({"register", "--app-path", "/opt/moved/lib/dropverter", "--version", "R9.9"});
+    const RunResult shown = run({"query", "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("    AppPath    REG_SZ    /opt/moved/lib/dropverter/\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("    MinorVersion    REG_SZ    R9.9\n"), std::string::npos)
+        << shown.out;
+}
+
+TEST_F(DropverterRegTest, RegisterDefaultsToTheFolderBesideTheProgram) {
+    const RunResult result = run({"register"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const RunResult shown =
+        run({"query", "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID", "AppPath"});
+    const std::string expected =
+        (std::filesystem::path(DROPVERTER_REG_PATH).parent_path() / ".." / "lib" / "dropverter")
+            .lexically_normal()
+            .string() +
+        "/\n";
+    EXPECT_NE(shown.out.find("REG_SZ    " + expected), std::string::npos) << shown.out;
+}
+
+TEST_F(DropverterRegTest, RegisterRefusesBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"register", "--app-path"},
+        {"register", "--app-path", "relative/folder"},
+        {"register", "--bogus", "x"},
+        {"register", "--version", ""},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("machine.hive")));
+    }
+}
+
+} // namespace

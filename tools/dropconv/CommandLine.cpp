@@ -33,9 +33,17 @@ ParseResult Fail(std::string error) {
 
 std::string UsageText() {
     return "usage: dropconv [--format doc|jtd|xls|txt] [--same-folder | --out-dir DIR]\n"
-           "                [--ask | --no-ask] FILE...\n"
+           "                [--ask | --no-ask] [--quiet] FILE...\n"
+           "       dropconv --help | --version\n"
            "Converts PDF files as dropping them on the Dropverter window would. Options left\n"
-           "out keep the window's stored settings.\n";
+           "out keep the window's stored settings.\n"
+           "  --format FORMAT   doc (Word), jtd (Ichitaro), xls (Excel) or txt (text)\n"
+           "  --same-folder     write each output beside its PDF file\n"
+           "  --out-dir DIR     write the outputs into DIR\n"
+           "  --ask, --no-ask   ask, or do not ask, before replacing an existing file\n"
+           "  --quiet           print only the files that did not convert\n"
+           "Exit status: 0 every file converted, 1 some file did not convert (or none was a\n"
+           "PDF file), 2 usage error or another Dropverter running, 130 stopped (Ctrl-C).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments,
@@ -70,6 +78,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments,
 
         if (argument == "--help" || argument == "-h") {
             line.help = true;
+        } else if (argument == "--version") {
+            line.version = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            line.quiet = true;
         } else if (argument == "--format") {
             const std::optional<std::string> name = takeValue();
             if (!name)
@@ -100,7 +112,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments,
             return Fail("unknown option " + argument);
         }
     }
-    if (!line.help && line.files.empty())
+    if (!line.help && !line.version && line.files.empty())
         return Fail("no files given");
     return ParseResult{std::move(line), {}};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The command line of dropconv:
-//   dropconv [--format doc|jtd|xls|txt] [--same-folder | --out-dir DIR] [--ask | --no-ask] FILE...
+//   dropconv [--format doc|jtd|xls|txt] [--same-folder | --out-dir DIR] [--ask | --no-ask]
+//            [--quiet] FILE...
 // Options left out keep what the window would use from the stored settings.
 
 #include <optional>
@@ -17,6 +18,8 @@ struct CommandLine {
     std::optional<bool> askSameName;
     std::vector<std::string> files; // absolute paths, in the order given
     bool help = false;
+    bool version = false;
+    bool quiet = false; // only errors, on standard error
 };
 
 struct ParseResult {

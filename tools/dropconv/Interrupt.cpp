@@ -10,10 +10,12 @@ namespace Dropconv {
 namespace {
 
 std::atomic<bool> g_pending{false};
+std::atomic<bool> g_arrived{false};
 int g_pipe[2] = {-1, -1};
 
 void OnInterrupt(int) {
     g_pending.store(true);
+    g_arrived.store(true);
     const char byte = 1;
     const ssize_t ignored = write(g_pipe[1], &byte, 1); // the pipe may be full: already awake
     (void)ignored;
@@ -34,6 +36,10 @@ void InstallInterruptHandler() {
         sigaction(signal, &action, nullptr);
     // A closed output pipe must not end the program in the middle of a run.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool InterruptArrived() {
+    return g_arrived.load();
 }
 
 bool InterruptPending() {

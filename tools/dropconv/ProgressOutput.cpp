@@ -24,8 +24,29 @@ constexpr std::size_t kBarWidth = 20;
 
 } // namespace
 
-ProgressOutput::ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal)
-    : m_lines(lines), m_status(status), m_statusIsTerminal(statusIsTerminal) {}
+ProgressOutput::ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal,
+                               bool quiet)
+    : m_lines(lines), m_status(status), m_statusIsTerminal(statusIsTerminal && !quiet),
+      m_quiet(quiet) {}
+
+std::string ProgressOutput::Displayed(const std::string& line) {
+    const std::string_view finished = res::LoadString(res::IDS_RUN_FINISHED);
+    if (line != finished)
+        return line;
+    const std::string_view fullStop = "。";
+    return std::string(finished.substr(0, finished.find(fullStop) + fullStop.size()));
+}
+
+void ProgressOutput::Write(const std::string& line) {
+    if (!m_quiet) {
+        std::fprintf(m_lines, "%s\n", Displayed(line).c_str());
+        return;
+    }
+    if (StartsWith(line, res::LoadString(res::IDS_TARGET_LINE)))
+        m_lastTarget = line;
+    else if (StartsWith(line, res::LoadString(res::IDS_RESULT_ERROR)))
+        std::fprintf(m_status, "%s\n%s\n", m_lastTarget.c_str(), line.c_str());
+}
 
 bool ProgressOutput::MayChange(const std::string& lastLine) {
     return StartsWith(lastLine, res::LoadString(res::IDS_TARGET_LINE)) ||
@@ -40,11 +61,12 @@ void ProgressOutput::Update(const std::vector<std::string>& list, const std::str
     if (finalCount > m_written) {
         ClearStatus();
         for (std::size_t i = m_written; i < finalCount; ++i) {
-            std::fprintf(m_lines, "%s\n", list[i].c_str());
+            Write(list[i]);
             if (EndsAFile(list[i]))
                 ++m_filesEnded;
         }
         std::fflush(m_lines);
+        std::fflush(m_status);
         m_written = finalCount;
     }
     if (!runEnded)
@@ -55,8 +77,8 @@ void ProgressOutput::DrawStatus(const std::string& status, std::size_t finished,
     if (!m_statusIsTerminal || jobs == 0 || status.empty())
         return;
     const std::size_t filled = std::min(kBarWidth, finished * kBarWidth / jobs);
-    const std::string bar =
-        status + " [" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "]";
+    const std::string bar = Displayed(status) + " [" + std::string(filled, '#') +
+                            std::string(kBarWidth - filled, '.') + "]";
     if (bar == m_drawn)
         return;
     std::fprintf(m_status, "\r\033[K%s", bar.c_str());

@@ -1,7 +1,8 @@
 #pragma once
 
 // Writes the progress list of the window to standard output, each line once it is final, and
-// the status line with a progress bar to standard error when that is a terminal.
+// the status line with a progress bar to standard error when that is a terminal. Quiet: only
+// the files that did not convert, each with its outcome line, on standard error.
 
 #include <cstddef>
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace Dropconv {
 
 class ProgressOutput {
 public:
-    ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal);
+    ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal, bool quiet = false);
 
     // Takes the list and the status line as they stand now; jobs is the number of files queued.
     // runEnded: every line is final.
@@ -20,6 +21,10 @@ public:
                 bool runEnded);
     // Removes the status line from the terminal.
     void ClearStatus();
+
+    // A list or status line as the command line shows it: the run's closing text does not
+    // invite a drop.
+    static std::string Displayed(const std::string& line);
 
     std::size_t LinesWritten() const { return m_written; }
 
@@ -29,10 +34,13 @@ public:
 
 private:
     void DrawStatus(const std::string& status, std::size_t finished, std::size_t jobs);
+    void Write(const std::string& line);
 
     std::FILE* m_lines;
     std::FILE* m_status;
     bool m_statusIsTerminal;
+    bool m_quiet;
+    std::string m_lastTarget; // quiet: the file of the next outcome line
     std::size_t m_written = 0;
     std::size_t m_filesEnded = 0; // outcome and cancelled lines written
     std::string m_drawn;

@@ -68,6 +68,8 @@ public:
     void MarkShown() { m_shown = true; }
 
     int ExitCode() const {
+        if (InterruptArrived())
+            return kExitStopped;
         if (m_queued == 0)
             return kExitNotAll;
         const auto done =
@@ -143,7 +145,7 @@ int RunCommand(const CommandLine& commandLine) {
 
     LineInput input(STDIN_FILENO);
     TerminalPrompts prompts(input);
-    ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0);
+    ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0, commandLine.quiet);
 
     CDropverterApp app;
     CDropconvWindow window(app);

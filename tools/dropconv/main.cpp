@@ -21,5 +21,9 @@ int main(int argc, char** argv) {
         std::fputs(Dropconv::UsageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.commandLine->version) {
+        std::fputs("dropconv (Textorra) " TEXTORRA_VERSION "\n", stdout);
+        return 0;
+    }
     return Dropconv::RunCommand(*parsed.commandLine);
 }

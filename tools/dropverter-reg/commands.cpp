@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "key_path.h"
+#include "register_command.h"
 #include "value_text.h"
 
 #include <functional>
@@ -12,7 +13,21 @@ using namespace Platform;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: dropverter-reg query KEY [VALUE] | add KEY VALUE TYPE DATA | delete KEY [VALUE]";
+    "usage: dropverter-reg query KEY [VALUE] | add KEY VALUE TYPE DATA | delete KEY [VALUE] | "
+    "register [--app-path DIR] [--version TEXT]";
+
+constexpr const char* kHelp =
+    "usage: dropverter-reg query KEY [VALUE]\n"
+    "       dropverter-reg add KEY VALUE TYPE DATA\n"
+    "       dropverter-reg delete KEY [VALUE]\n"
+    "       dropverter-reg register [--app-path DIR] [--version TEXT]\n"
+    "Reads and writes the registry hives of Dropverter. KEY starts with HKCU\\ (the per-user\n"
+    "hive) or HKLM\\ (the machine-wide hive); TYPE is REG_SZ, REG_DWORD or REG_BINARY.\n"
+    "register records the installation folder of the converters in the machine-wide hive\n"
+    "(after the installed tree was moved, run the moved copy's dropverter-reg register).\n"
+    "Hives: $DROPVERTER_USER_HIVE, else ~/.config/tessaline/user.hive;\n"
+    "       $DROPVERTER_MACHINE_HIVE, else PREFIX/etc/tessaline/machine.hive beside this program.\n"
+    "Exit status: 0 success, 1 no such key or value or the hive refused, 2 usage error.\n";
 constexpr const char* kNotFound =
     "ERROR: The system was unable to find the specified registry key or value.";
 
@@ -157,6 +172,16 @@ int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     if (arguments.empty())
         return usageError(err, "no command given");
     const std::string& command = arguments[0];
+    if (command == "--help" || command == "-h") {
+        out << kHelp;
+        return kExitSuccess;
+    }
+    if (command == "--version") {
+        out << "dropverter-reg (Textorra) " TEXTORRA_VERSION "\n";
+        return kExitSuccess;
+    }
+    if (command == "register")
+        return registerInstallation(arguments, out, err);
     const std::size_t count = arguments.size();
     const bool known = command == "query" || command == "add" || command == "delete";
     if (!known)

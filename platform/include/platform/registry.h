@@ -31,7 +31,8 @@ enum class RegAccess { Read, ReadWrite };
 
 // $DROPVERTER_USER_HIVE, else ${XDG_CONFIG_HOME:-$HOME/.config}/tessaline/user.hive.
 std::string userHivePath();
-// $DROPVERTER_MACHINE_HIVE, else <install prefix>/etc/tessaline/machine.hive.
+// $DROPVERTER_MACHINE_HIVE, else the hive of the installation the running program belongs to
+// (<prefix>/etc/tessaline/machine.hive, found from the program's own folder).
 std::string machineHivePath();
 std::string hivePath(HiveRoot root);
 

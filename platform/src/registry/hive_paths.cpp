@@ -1,10 +1,7 @@
+#include <platform/installation.h>
 #include <platform/registry.h>
 
 #include <cstdlib>
-
-#ifndef TEXTORRA_MACHINE_HIVE_DEFAULT
-#define TEXTORRA_MACHINE_HIVE_DEFAULT "/usr/local/etc/tessaline/machine.hive"
-#endif
 
 namespace Platform {
 
@@ -27,7 +24,7 @@ std::string userHivePath() {
 std::string machineHivePath() {
     if (std::string path = environmentValue("DROPVERTER_MACHINE_HIVE"); !path.empty())
         return path;
-    return TEXTORRA_MACHINE_HIVE_DEFAULT;
+    return installedMachineHivePath();
 }
 
 } // namespace Platform

@@ -1,0 +1,88 @@
+// The three programs answer --help and --version and refuse unknown options as command-line
+// programs do: usage on stdout and exit 0, or a usage error on stderr and exit 2. None of
+// them needs a display for it.
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+using TestSupport::readFile;
+using TestSupport::TempDir;
+
+struct Program {
+    const char* name;
+    const char* path;
+};
+
+std::vector<Program> Programs() {
+    std::vector<Program> programs = {{"dropconv", DROPCONV_PATH},
+                                     {"dropverter-reg", DROPVERTER_REG_PATH}};
+#ifdef DROPVERTER_PROGRAM
+    programs.push_back({"dropverter", DROPVERTER_PROGRAM});
+#endif
+    return programs;
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliConventionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No display: --help and --version must not need one.
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("QT_QPA_PLATFORM");
+        ::setenv("DROPVERTER_USER_HIVE", dir.file("user.hive").c_str(), 1);
+        ::setenv("DROPVERTER_MACHINE_HIVE", dir.file("machine.hive").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    }
+
+    Result Run(const std::string& program, const std::string& argument) {
+        const std::string command = "'" + program + "' '" + argument + "' >'" + dir.file("out") +
+                                    "' 2>'" + dir.file("err") + "' </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.file("out")),
+                readFile(dir.file("err"))};
+    }
+
+    TempDir dir;
+};
+
+TEST_F(CliConventionsTest, HelpPrintsUsageOnStandardOutput) {
+    for (const Program& program : Programs()) {
+        SCOPED_TRACE(program.name);
+        const Result result = Run(program.path, "--help");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out.rfind("usage: " + std::string(program.name), 0), 0u) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST_F(CliConventionsTest, VersionNamesTheProgramAndItsVersion) {
+    for (const Program& program : Programs()) {
+        SCOPED_TRACE(program.name);
+        const Result result = Run(program.path, "--version");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, std::string(program.name) + " (Textorra) " TEXTORRA_VERSION "\n");
+    }
+}
+
+TEST_F(CliConventionsTest, UnknownOptionIsAUsageError) {
+    for (const Program& program : Programs()) {
+        SCOPED_TRACE(program.name);
+        const Result result = Run(program.path, "--no-such-option");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("usage: "), std::string::npos) << result.err;
+    }
+}
+
+} // namespace
