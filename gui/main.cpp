@@ -5,6 +5,7 @@
 #include "app/DropverterApp.h"
 #include "qtbackend/AppIcon.h"
 #include "qtbackend/QtBackend.h"
+#include "qtbackend/Translations.h"
 
 #include <QApplication>
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("dropverter");
     QApplication::setDesktopFileName("dropverter");
     QApplication::setWindowIcon(fwqt::AppIcon());
+    fwqt::InstallQtTranslations();
 
     fwqt::QtBackend backend;
     fw::BackendScope scope(backend);

@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libicu-dev libboost-dev
   libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils poppler-data
   fonts-urw-base35 fonts-ipafont-gothic
-  qt6-base-dev libgl-dev xvfb xauth
+  qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev
   locales file libxml2-utils lintian
 )

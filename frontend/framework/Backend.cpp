@@ -128,7 +128,11 @@ std::optional<std::string> XdgDocumentsFolder() {
     if (auto configured = ExistingFolder(DocumentsFromUserDirs(home))) {
         return configured;
     }
-    return ExistingFolder(home + "/Documents");
+    if (auto documents = ExistingFolder(home + "/Documents")) {
+        return documents;
+    }
+    // Without a documents folder the home folder is the place a user expects to save in.
+    return ExistingFolder(home);
 }
 
 } // namespace fw

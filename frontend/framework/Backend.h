@@ -126,7 +126,7 @@ bool InvokeOnUiThread(const std::function<void()>& fn);
 void PostToUiThread(std::function<void()> fn);
 
 // The XDG documents folder ($XDG_DOCUMENTS_DIR, then user-dirs.dirs, then ~/Documents when
-// it exists), for backends that have no desktop service of their own.
+// it exists, else the home folder), for backends that have no desktop service of their own.
 std::optional<std::string> XdgDocumentsFolder();
 
 } // namespace fw

@@ -16,7 +16,8 @@ namespace ws = fw::wstyle;
 
 constexpr std::string_view kDialogFont = "ＭＳ Ｐゴシック";
 
-// Main window.
+// Main window. Push buttons, check boxes, the first radio button of a group and drop-down
+// lists have tab stops, as a resource script gives them by default.
 constexpr std::array kMainControls = {
     ControlTemplate{IDC_STATIC, ControlKind::Label, 0, "変換先形式(&T)", {15, 10, 45, 8}},
     ControlTemplate{IDC_FORMAT_LIST, ControlKind::DropDownList, st::TabStop, "", {65, 5, 78, 70}},
@@ -30,7 +31,7 @@ constexpr std::array kMainControls = {
     ControlTemplate{IDC_STATIC, ControlKind::GroupBox, 0, "保存先フォルダ", {15, 170, 325, 66}},
     ControlTemplate{IDC_SAME_FOLDER,
                     ControlKind::RadioButton,
-                    st::Auto | st::Group,
+                    st::Auto | st::Group | st::TabStop,
                     "入力ファイルと同じフォルダ(&N)",
                     {25, 180, 104, 10}},
     ControlTemplate{IDC_SPECIFIED_FOLDER,
@@ -38,16 +39,21 @@ constexpr std::array kMainControls = {
                     st::Auto,
                     "フォルダを指定する(&F)",
                     {25, 192, 81, 10}},
-    ControlTemplate{IDC_FOLDER_LIST, ControlKind::DropDownList, 0, "", {35, 205, 245, 65}},
-    ControlTemplate{IDC_BROWSE, ControlKind::PushButton, 0, "参照(&R)", {285, 205, 50, 14}},
+    ControlTemplate{
+        IDC_FOLDER_LIST, ControlKind::DropDownList, st::TabStop, "", {35, 205, 245, 65}},
+    ControlTemplate{
+        IDC_BROWSE, ControlKind::PushButton, st::TabStop, "参照(&R)", {285, 205, 50, 14}},
     ControlTemplate{IDC_ASK_SAME_NAME,
                     ControlKind::CheckBox,
-                    st::Auto,
+                    st::Auto | st::TabStop,
                     "同名ファイルが存在した時に問い合わせを行う(&C)",
                     {25, 245, 158, 10}},
-    ControlTemplate{IDC_SETTINGS, ControlKind::PushButton, 0, "設定(&S)", {15, 265, 50, 14}},
-    ControlTemplate{IDC_EXIT, ControlKind::DefPushButton, 0, "終了(&E)", {225, 265, 50, 14}},
-    ControlTemplate{ID_HELP, ControlKind::PushButton, 0, "ヘルプ(&H)", {290, 265, 50, 14}},
+    ControlTemplate{
+        IDC_SETTINGS, ControlKind::PushButton, st::TabStop, "設定(&S)", {15, 265, 50, 14}},
+    ControlTemplate{
+        IDC_EXIT, ControlKind::DefPushButton, st::TabStop, "終了(&E)", {225, 265, 50, 14}},
+    ControlTemplate{
+        ID_HELP, ControlKind::PushButton, st::TabStop, "ヘルプ(&H)", {290, 265, 50, 14}},
 };
 
 // Password prompt.

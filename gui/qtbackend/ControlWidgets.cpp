@@ -6,12 +6,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -86,7 +88,19 @@ class GroupBox final : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
 
+    void setBuddy(QWidget* buddy) { buddy_ = buddy; }
+
 protected:
+    // The caption's mnemonic: its controls are siblings placed inside the frame, not children,
+    // so the focus goes to the buddy given by the dialog.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut && buddy_) {
+            buddy_->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        return QGroupBox::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QFontMetrics metrics(font());
@@ -107,6 +121,9 @@ protected:
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
                               isEnabled(), title(), QPalette::WindowText);
     }
+
+private:
+    QPointer<QWidget> buddy_;
 };
 
 // A list box that remembers the lines it shows: an update keeps the lines up to the first
@@ -124,7 +141,9 @@ public:
             delete takeItem(count() - 1);
         }
         for (std::size_t i = static_cast<std::size_t>(same); i < lines.size(); ++i) {
-            addItem(QString::fromStdString(lines[i]));
+            auto* item = new QListWidgetItem(QString::fromStdString(lines[i]), this);
+            // A line cut at the list's edge can still be read whole.
+            item->setToolTip(item->text());
         }
         shown_.resize(static_cast<std::size_t>(same));
         shown_.insert(shown_.end(), lines.begin() + same, lines.end());
@@ -164,10 +183,14 @@ QWidget* CreateList(const fw::ControlState& control, QWidget* parent) {
     list->setVerticalScrollBarPolicy((control.style & st::VScroll) != 0 ? Qt::ScrollBarAsNeeded
                                                                         : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode((control.style & st::NoSelection) != 0
-                               ? QAbstractItemView::NoSelection
-                               : QAbstractItemView::SingleSelection);
-    list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
+    const bool selectable = (control.style & st::NoSelection) == 0;
+    list->setSelectionMode(selectable ? QAbstractItemView::SingleSelection
+                                      : QAbstractItemView::NoSelection);
+    // A list the user reads line by line (the about box) wraps its long lines; the progress
+    // list keeps one line per entry, cut at its edge, with the whole line as a tooltip.
+    list->setWordWrap(selectable);
+    list->setUniformItemSizes(!selectable);
     return list;
 }
 
@@ -319,6 +342,12 @@ QString DisplayText(const fw::ControlState& control, bool labelHasBuddy) {
         return NoPrefix(control) || labelHasBuddy ? text : StripMnemonics(text);
     }
     return NoPrefix(control) ? EscapeMnemonics(text) : text;
+}
+
+void SetGroupBoxBuddy(QWidget* groupBox, QWidget* buddy) {
+    if (auto* group = dynamic_cast<GroupBox*>(groupBox)) {
+        group->setBuddy(buddy);
+    }
 }
 
 QWidget* CreateControlWidget(const fw::ControlState& control, QWidget* parent) {

@@ -35,6 +35,8 @@ inline constexpr const char* kControlIdProperty = "fwControlId";
 inline constexpr const char* kPeerProperty = "fwPeer";
 
 QWidget* CreateControlWidget(const fw::ControlState& control, QWidget* parent);
+// The control that the mnemonic of a group box's caption moves the focus to.
+void SetGroupBoxBuddy(QWidget* groupBox, QWidget* buddy);
 
 // Text with '&' shown literally (controls that interpret mnemonics, style NoPrefix).
 QString EscapeMnemonics(const QString& text);

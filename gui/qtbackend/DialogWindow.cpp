@@ -50,26 +50,39 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// Drops are taken as copies, never as moves (a file manager would delete the source of a
+// move), and only when they carry local files.
+bool DialogWindow::acceptsAsCopy(const QDropEvent& event) const {
+    return peer_.acceptsDrops() && (event.possibleActions() & Qt::CopyAction) != 0 &&
+           !LocalFiles(event.mimeData()).empty();
+}
+
 void DialogWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (peer_.acceptsDrops() && !LocalFiles(event->mimeData()).empty()) {
-        event->acceptProposedAction();
+    if (acceptsAsCopy(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     } else {
         event->ignore();
     }
 }
 
 void DialogWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (peer_.acceptsDrops()) {
-        event->acceptProposedAction();
+    if (acceptsAsCopy(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     } else {
         event->ignore();
     }
 }
 
 void DialogWindow::dropEvent(QDropEvent* event) {
-    const std::vector<std::string> paths = LocalFiles(event->mimeData());
-    if (!paths.empty() && peer_.userDrop(paths)) {
-        event->acceptProposedAction();
+    if (!acceptsAsCopy(*event)) {
+        event->ignore();
+        return;
+    }
+    if (peer_.userDrop(LocalFiles(event->mimeData()))) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     } else {
         event->ignore();
     }

@@ -28,6 +28,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool acceptsAsCopy(const QDropEvent& event) const;
+
     QtPeer& peer_;
 };
 

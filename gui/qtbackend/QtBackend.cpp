@@ -2,6 +2,7 @@
 
 #include "framework/Dialog.h"
 #include "qtbackend/FolderChooser.h"
+#include "qtbackend/HelpViewer.h"
 #include "qtbackend/KeyRouter.h"
 #include "qtbackend/QtPeer.h"
 #include "qtbackend/UiTaskQueue.h"
@@ -135,7 +136,8 @@ std::optional<std::string> QtBackend::chooseFolder(const fw::FolderRequest& requ
 bool QtBackend::openDocument(const std::string& pathOrUrl) {
     const QString text = QString::fromStdString(pathOrUrl);
     const QUrl url = text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text);
-    return QDesktopServices::openUrl(url);
+    // Without a browser on the desktop, a help page still opens in a viewer of our own.
+    return QDesktopServices::openUrl(url) || ShowHelpPage(url, ownerWindow(0));
 }
 
 std::optional<std::string> QtBackend::documentsFolder() {

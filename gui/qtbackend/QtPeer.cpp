@@ -40,6 +40,24 @@ QRect ToQRect(const fw::Rect& r) {
     return QRect(r.left, r.top, r.width(), r.height());
 }
 
+// A menu entry shows every '&' of its text literally except the one of a trailing "(&X)"
+// mnemonic, so "Textorra3 D&D のバージョン情報(&A)..." keeps the product's name whole.
+QString MenuText(const std::string& text) {
+    const std::size_t mnemonic = text.rfind("(&");
+    QString shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t next = text.find('&', i);
+        const std::size_t end = next == std::string::npos ? text.size() : next;
+        shown += QString::fromUtf8(text.data() + i, static_cast<qsizetype>(end - i));
+        if (next == std::string::npos) {
+            break;
+        }
+        shown += next == mnemonic + 1 ? QStringLiteral("&") : QStringLiteral("&&");
+        i = next + 1;
+    }
+    return shown;
+}
+
 } // namespace
 
 QtPeer::QtPeer(fw::CDialog& dialog, QtPeer* parent, fw::PeerRole role)
@@ -180,6 +198,10 @@ void QtPeer::assignBuddies() {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         ControlWidget& entry = controls_[i];
         const fw::ControlState& control = controls[entry.index];
+        if (control.kind == ControlKind::GroupBox) {
+            addGroupMnemonic(i);
+            continue;
+        }
         auto* label = qobject_cast<QLabel*>(entry.widget);
         if (label == nullptr || !IsLabelLike(control.kind) ||
             (control.style & fw::style::NoPrefix) != 0 ||
@@ -194,6 +216,22 @@ void QtPeer::assignBuddies() {
                 ApplyControlChange(label, control, ControlChange::Text, true);
                 break;
             }
+        }
+    }
+}
+
+// The mnemonic of a group box's caption moves the focus to the first control after it that
+// takes the focus, as a label's does ("エンコード(&E)" reaches the first encoding).
+void QtPeer::addGroupMnemonic(std::size_t entryIndex) {
+    const auto& controls = model().controls;
+    const fw::ControlState& control = controls[controls_[entryIndex].index];
+    if ((control.style & fw::style::NoPrefix) != 0) {
+        return;
+    }
+    for (std::size_t j = entryIndex + 1; j < controls_.size(); ++j) {
+        if (TakesFocus(controls[controls_[j].index].kind)) {
+            SetGroupBoxBuddy(controls_[entryIndex].widget, controls_[j].widget);
+            return;
         }
     }
 }
@@ -492,7 +530,7 @@ void QtPeer::showSystemMenu(const QPoint& globalPosition) {
             }
             continue;
         }
-        QAction* action = menu.addAction(QString::fromStdString(item.text));
+        QAction* action = menu.addAction(MenuText(item.text));
         action->setData(item.id);
     }
     if (menu.actions().isEmpty()) {

@@ -65,6 +65,7 @@ private:
     void createWindow();
     void createControls();
     void addPageShortcuts();
+    void addGroupMnemonic(std::size_t entryIndex);
     ControlWidget* addControlWidget(std::size_t index);
     void connectInput(QWidget* widget, int id);
     void placeControl(const ControlWidget& entry);

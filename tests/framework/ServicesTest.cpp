@@ -68,10 +68,12 @@ TEST_F(XdgDocuments, UserDirsEntryWithHomeIsExpanded) {
     EXPECT_EQ(DocumentsFolder(), (root / "home" / "書類").string());
 }
 
-TEST_F(XdgDocuments, FallsBackToDocumentsThenToNothing) {
-    EXPECT_EQ(DocumentsFolder(), std::nullopt);
+TEST_F(XdgDocuments, FallsBackToDocumentsThenToHomeThenToNothing) {
+    EXPECT_EQ(DocumentsFolder(), (root / "home").string());
     fs::create_directories(root / "home" / "Documents");
     EXPECT_EQ(DocumentsFolder(), (root / "home" / "Documents").string());
+    setenv("HOME", (root / "gone").c_str(), 1);
+    EXPECT_EQ(DocumentsFolder(), std::nullopt);
 }
 
 TEST_F(XdgDocuments, ScriptedFolderWins) {

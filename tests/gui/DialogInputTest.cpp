@@ -277,7 +277,7 @@ TEST_F(QtBackendTest, SystemMenuEntriesAreOfferedByTheWindowsContextMenuAndShort
     });
     EXPECT_EQ(dialog.sysCommands, (std::vector<int>{16, 16}));
     EXPECT_EQ(offered,
-              (std::vector<QString>{QString::fromUtf8("Textorra3 D&D のバージョン情報(&A)...")}));
+              (std::vector<QString>{QString::fromUtf8("Textorra3 D&&D のバージョン情報(&A)...")}));
 }
 
 TEST_F(QtBackendTest, MessageBoxFromAWorkerHasTheCaptionAndTheExclamationIcon) {
