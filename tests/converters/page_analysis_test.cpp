@@ -138,6 +138,22 @@ TEST(PageAnalysisTest, BlanksBetweenWordsButNotBetweenJapaneseCharacters) {
     }
 }
 
+TEST(PageAnalysisTest, ABlankTheDocumentSetsIsKeptBetweenJapaneseCharacters) {
+    Sketch sketch;
+    sketch.text(u"株式会社", 100, 100, 10);
+    sketch.page.glyphs.back().blankAfter = u' ';
+    sketch.text(u"御中", 145, 100, 10);
+    sketch.text(u"全角", 100, 120, 10);
+    sketch.page.glyphs.back().blankAfter = u'\u3000';
+    sketch.text(u"空白", 130, 120, 10);
+    sketch.text(u"詰めて", 100, 140, 10);
+    sketch.page.glyphs.back().blankAfter = u' ';
+    sketch.text(u"組む", 130, 140, 10); // the blank was drawn over by the next glyph
+    sketch.page.glyphs.back().blankAfter = u' ';
+    EXPECT_EQ(readingLines(sketch.analyse()),
+              (std::vector<std::string>{"株式会社 御中", "全角\u3000空白", "詰めて組む"}));
+}
+
 TEST(PageAnalysisTest, CopiesDrawnForFauxBoldAreKeptOnceAndMadeBold) {
     Sketch sketch;
     sketch.text(u"Bold", 100, 100, 10);
