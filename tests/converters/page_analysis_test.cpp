@@ -393,6 +393,18 @@ TEST(PageAnalysisTest, ShapesInsideATableMarkItAsMixedWithLineArt) {
     EXPECT_EQ(page.lineArt[0].kind, ShapeKind::Line);
 }
 
+TEST(PageAnalysisTest, AGridWithTextInFewerThanTwoCellsIsADrawing) {
+    Sketch sketch;
+    // Two boxes side by side sharing an edge: a 1 x 2 grid of rules.
+    sketch.stroke({{100, 100}, {300, 100}, {300, 150}, {100, 150}}, 1, Color{}, true);
+    sketch.stroke({{200, 100}, {200, 150}});
+    sketch.text(u"Caption in one box", 105, 130, 8);
+    const PageLayout page = sketch.analyse();
+    EXPECT_TRUE(page.tables.empty());
+    EXPECT_EQ(page.lineArt.size(), 2U);
+    EXPECT_EQ(readingLines(page), std::vector<std::string>{"Caption in one box"});
+}
+
 TEST(PageAnalysisTest, AlignedColumnsWithoutRulesAreATable) {
     Sketch sketch;
     const std::vector<std::vector<std::u16string>> rows = {
