@@ -71,6 +71,39 @@ bool mostlyInside(const Rect& inner, const Rect& outer) {
     return w > 0 && h > 0 && std::max(w, 0.5) * std::max(h, 0.5) >= 0.5 * area;
 }
 
+void include(Rect& all, bool& any, const Rect& box) {
+    if (box.right < box.left || box.bottom < box.top) {
+        return;
+    }
+    if (!any) {
+        all = box;
+        any = true;
+        return;
+    }
+    all.left = std::min(all.left, box.left);
+    all.top = std::min(all.top, box.top);
+    all.right = std::max(all.right, box.right);
+    all.bottom = std::max(all.bottom, box.bottom);
+}
+
+Rect contentOf(const PageLayout& page) {
+    Rect all;
+    bool any = false;
+    for (const TextBlock& block : page.blocks) {
+        include(all, any, block.box);
+    }
+    for (const Table& table : page.tables) {
+        include(all, any, table.box);
+    }
+    for (const Shape& shape : page.lineArt) {
+        include(all, any, shape.bounds);
+    }
+    for (const Image& image : page.images) {
+        include(all, any, image.placement);
+    }
+    return all;
+}
+
 } // namespace
 
 PageLayout analysePage(const PageObjects& objects) {
@@ -161,6 +194,7 @@ PageLayout analysePage(const PageObjects& objects) {
             });
     }
     arrangeReadingOrder(page);
+    page.content = contentOf(page);
 
     std::size_t vertical = 0, total = 0;
     for (const LineDraft& line : lines) {
