@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace Layout;
 
@@ -246,6 +247,26 @@ TEST(PageAnalysisTest, ParagraphsSplitAtWideGapsAndIndents) {
     EXPECT_EQ(paragraphs[0].lines.size(), 3U);
     EXPECT_EQ(paragraphs[1].lines.size(), 2U);
     EXPECT_NEAR(paragraphs[1].firstLineIndent, 20, 0.5);
+}
+
+TEST(PageAnalysisTest, SingleLinesAreAlignedWithinTheContentWidth) {
+    Sketch sketch;
+    const std::u16string full = u"a line of body text that runs across the whole measure";
+    sketch.text(u"Centred title", 150 + (full.size() * 5.0 - 65) / 2 - 10, 60, 10);
+    sketch.text(full, 140, 100, 10);
+    sketch.text(full, 140, 112, 10);
+    sketch.text(u"Date: 2026-04-12", 140 + full.size() * 5.0 - 80 - 12, 160, 10);
+    sketch.text(u"Left note", 140, 200, 10);
+    const PageLayout page = sketch.analyse();
+    std::map<std::string, Alignment> alignments;
+    for (const TextBlock& block : page.blocks) {
+        for (const Paragraph& paragraph : block.paragraphs) {
+            alignments[utf8(paragraph.lines.front().text())] = paragraph.alignment;
+        }
+    }
+    EXPECT_EQ(alignments["Centred title"], Alignment::Center);
+    EXPECT_EQ(alignments["Date: 2026-04-12"], Alignment::Right);
+    EXPECT_EQ(alignments["Left note"], Alignment::Left);
 }
 
 TEST(PageAnalysisTest, VerticalColumnsAreReadTopDownFromTheRight) {
