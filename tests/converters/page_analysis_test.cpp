@@ -455,6 +455,33 @@ TEST(PageAnalysisTest, AlignedColumnsWithoutRulesAreATable) {
     EXPECT_EQ(readingLines(page).back(), "A sentence below the table ends the page.");
 }
 
+TEST(PageAnalysisTest, HeadingsFlushLeftOverFiguresFlushRightShareTheirColumn) {
+    Sketch sketch;
+    // Column 1 spans x 200..300: its heading starts at 200, its figures end at 300.
+    const std::vector<std::pair<std::u16string, std::u16string>> rows = {{u"区分", u"前年"},
+                                                                         {u"売上高", u"98,200"},
+                                                                         {u"営業利益", u"7,400"},
+                                                                         {u"従業員数", u"１２０"}};
+    double y = 100;
+    for (const auto& [label, value] : rows) {
+        sketch.text(label, 100, y, 10);
+        const double width = y == 100 ? 20 : 0; // the heading is laid at the column's left
+        double valueWidth = 0;
+        for (char16_t c : value) {
+            valueWidth += isWide(c) ? 10 : 5;
+        }
+        sketch.text(value, width > 0 ? 200 : 300 - valueWidth, y, 10);
+        sketch.text(u"x", 400, y, 10); // a third column so that two rows would do
+        y += 16;
+    }
+    const PageLayout page = sketch.analyse();
+    ASSERT_EQ(page.tables.size(), 1U);
+    EXPECT_EQ(page.tables[0].columnCount(), 3);
+    EXPECT_EQ(readingLines(page),
+              (std::vector<std::string>{"区分\t前年\tx", "売上高\t98,200\tx", "営業利益\t7,400\tx",
+                                        "従業員数\t１２０\tx"}));
+}
+
 TEST(PageAnalysisTest, AnUnruledTableMayHaveRowsWithOneCellFilled) {
     Sketch sketch;
     sketch.text(u"Price list", 100, 84, 10); // a title above: not part of the table
