@@ -166,6 +166,13 @@ TEST_F(LayoutPdfTest, VerticalWritingIsReadFromTheRightColumn) {
     EXPECT_EQ(readingLines(layout), (std::vector<std::string>{"右の列から", "左へ読む", "三列目"}));
 }
 
+TEST_F(LayoutPdfTest, VerticalPresentationFormsReadAsTheirCharacters) {
+    // Fonts set vertically report some characters as their vertical forms.
+    Page page;
+    page.content = japaneseColumn(500, 700, 12, u"\uFE3B１\uFE3C縦書き\uFE12\uFE35注\uFE36");
+    EXPECT_EQ(readingLines(analyse(page)), std::vector<std::string>{"【１】縦書き。（注）"});
+}
+
 TEST_F(LayoutPdfTest, RotatedPageIsShownLandscape) {
     Page page;
     page.rotate = 90;

@@ -73,11 +73,11 @@ public:
         }
     }
 
-    // Upright horizontal glyphs stacked one under the other.
-    void stacked(const std::u16string& text, double left, double top, double size) {
+    // Upright horizontal glyphs stacked one under the other, gap points apart.
+    void stacked(const std::u16string& text, double left, double top, double size, double gap = 0) {
         for (char16_t c : text) {
             this->text(std::u16string(1, c), left, top + 0.8 * size, size);
-            top += size;
+            top += size + gap;
         }
     }
 
@@ -286,6 +286,8 @@ TEST(PageAnalysisTest, UprightGlyphsStackedInColumnsAreVerticalText) {
     Sketch sketch;
     sketch.stacked(u"縦に並ぶ", 500, 100, 12);
     sketch.stacked(u"二列目", 482, 100, 12);
+    sketch.stacked(u"間を空けて", 464, 100, 12, 1.5); // set with a little leading between
+    sketch.stacked(u"四列目", 442, 100, 12, 1.5);
     // A horizontal paragraph elsewhere, its characters also aligned in a grid, stays horizontal.
     sketch.text(u"横書きの段落です", 50, 400, 12);
     sketch.text(u"二行目の文章です", 50, 418, 12);
@@ -294,10 +296,13 @@ TEST(PageAnalysisTest, UprightGlyphsStackedInColumnsAreVerticalText) {
     const auto at = [&](const std::string& text) {
         return std::find(lines.begin(), lines.end(), text) - lines.begin();
     };
-    for (const char* expected : {"縦に並ぶ", "二列目", "横書きの段落です", "二行目の文章です"}) {
+    for (const char* expected :
+         {"縦に並ぶ", "二列目", "間を空けて", "四列目", "横書きの段落です", "二行目の文章です"}) {
         EXPECT_LT(at(expected), static_cast<long>(lines.size())) << expected;
     }
     EXPECT_LT(at("縦に並ぶ"), at("二列目"));
+    EXPECT_LT(at("二列目"), at("間を空けて"));
+    EXPECT_LT(at("間を空けて"), at("四列目"));
     EXPECT_LT(at("横書きの段落です"), at("二行目の文章です"));
 }
 
