@@ -14,7 +14,7 @@ enum class RecordType : std::uint16_t {
     ColumnWidth = 0x0055, // DEFCOLWIDTH
     Window1 = 0x003D,
     Continue = 0x003C,
-    ColumnInfo = 0x007D,  // COLINFO
+    ColumnInfo = 0x007D, // COLINFO
     BoundSheet = 0x0085,
     Xf = 0x00E0,
     MergedCells = 0x00E5,

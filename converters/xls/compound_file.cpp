@@ -45,8 +45,9 @@ void checkStream(const CompoundStream& stream) {
         }
     }
     if (stream.data.size() < kMinimumStreamSize) {
-        throw std::invalid_argument("compound file stream \"" + stream.name + "\" is shorter than " +
-                                    std::to_string(kMinimumStreamSize) + " bytes");
+        throw std::invalid_argument("compound file stream \"" + stream.name +
+                                    "\" is shorter than " + std::to_string(kMinimumStreamSize) +
+                                    " bytes");
     }
 }
 
@@ -127,9 +128,10 @@ SectorPlan planSectors(std::size_t dataSectors, std::size_t directorySectors) {
     while (true) {
         const std::size_t fat = (plan.total() + kEntriesPerFatSector - 1) / kEntriesPerFatSector;
         const std::size_t difat =
-            fat > kFatSectorsInHeader ? (fat - kFatSectorsInHeader + kFatSectorsPerDifatSector - 1) /
-                                            kFatSectorsPerDifatSector
-                                      : 0;
+            fat > kFatSectorsInHeader
+                ? (fat - kFatSectorsInHeader + kFatSectorsPerDifatSector - 1) /
+                      kFatSectorsPerDifatSector
+                : 0;
         if (fat == plan.fatSectors && difat == plan.difatSectors) {
             return plan;
         }
@@ -159,8 +161,8 @@ void putHeader(std::string& out, const SectorPlan& plan, std::uint32_t firstDire
     putU32(out, plan.difatSectors > 0 ? firstDifatSector : kEndOfChain);
     putU32(out, static_cast<std::uint32_t>(plan.difatSectors));
     for (std::size_t i = 0; i < kFatSectorsInHeader; ++i) {
-        putU32(out, i < plan.fatSectors ? static_cast<std::uint32_t>(firstFatSector + i)
-                                        : kFreeSector);
+        putU32(out,
+               i < plan.fatSectors ? static_cast<std::uint32_t>(firstFatSector + i) : kFreeSector);
     }
 }
 
@@ -201,15 +203,14 @@ std::string buildCompoundFile(const std::vector<CompoundStream>& streams) {
         }
     }
     entries[0].child = linkSiblings(entries, sorted, 0, sorted.size());
-    entries.resize(((entries.size() + kEntriesPerDirectorySector - 1) /
-                    kEntriesPerDirectorySector) *
-                   kEntriesPerDirectorySector);
+    entries.resize(
+        ((entries.size() + kEntriesPerDirectorySector - 1) / kEntriesPerDirectorySector) *
+        kEntriesPerDirectorySector);
 
-    const SectorPlan plan =
-        planSectors(dataSectors, entries.size() / kEntriesPerDirectorySector);
+    const SectorPlan plan = planSectors(dataSectors, entries.size() / kEntriesPerDirectorySector);
     const auto firstDirectorySector = static_cast<std::uint32_t>(plan.dataSectors);
-    const auto firstFatSector = static_cast<std::uint32_t>(firstDirectorySector +
-                                                           plan.directorySectors);
+    const auto firstFatSector =
+        static_cast<std::uint32_t>(firstDirectorySector + plan.directorySectors);
     const auto firstDifatSector = static_cast<std::uint32_t>(firstFatSector + plan.fatSectors);
 
     std::vector<std::uint32_t> fat(plan.fatSectors * kEntriesPerFatSector, kFreeSector);

@@ -185,8 +185,8 @@ icu::UnicodeString formatOf(const Parts& parts) {
         }
     }
     // Amounts in accounting notation are grouped whenever grouping would not have shown.
-    const bool grouped = parts.grouped || (notation && !parts.percent &&
-                                           parts.integerDigits.size() <= 3);
+    const bool grouped =
+        parts.grouped || (notation && !parts.percent && parts.integerDigits.size() <= 3);
     const icu::UnicodeString number = icu::UnicodeString(grouped ? u"#,##0" : u"0") + decimals;
     if (!notation && !parts.grouped && decimals.isEmpty()) {
         return u"General";

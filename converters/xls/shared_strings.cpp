@@ -25,9 +25,7 @@ public:
 
     std::string& body() { return m_body; }
     std::size_t room() const { return kMaxRecordBody - m_body.size(); }
-    BucketStart position() const {
-        return {m_start + 4 + m_body.size(), 4 + m_body.size()};
-    }
+    BucketStart position() const { return {m_start + 4 + m_body.size(), 4 + m_body.size()}; }
     void flush() {
         appendRecord(m_stream, m_type, m_body);
         m_body.clear();

@@ -9,8 +9,8 @@ namespace Converter::Xls {
 namespace {
 
 bool forbiddenInSheetName(UChar32 c) {
-    return c < 0x20 || c == 0x7F || u_iscntrl(c) || c == '[' || c == ']' || c == ':' ||
-           c == '*' || c == '?' || c == '/' || c == '\\';
+    return c < 0x20 || c == 0x7F || u_iscntrl(c) || c == '[' || c == ']' || c == ':' || c == '*' ||
+           c == '?' || c == '/' || c == '\\';
 }
 
 // The first units of text, at most limit, without cutting a surrogate pair.

@@ -53,7 +53,8 @@ void Worksheet::setText(int row, int column, const icu::UnicodeString& text,
     }
     icu::UnicodeString kept(text);
     if (kept.length() > kMaxCellText) {
-        const int end = U16_IS_LEAD(kept.charAt(kMaxCellText - 1)) ? kMaxCellText - 1 : kMaxCellText;
+        const int end =
+            U16_IS_LEAD(kept.charAt(kMaxCellText - 1)) ? kMaxCellText - 1 : kMaxCellText;
         kept.truncate(end);
     }
     m_cells[{row, column}] = Cell{kept, m_styles.intern(style)};

@@ -101,8 +101,8 @@ std::string xf(const XfFields& fields) {
     putU16(body, fields.format);
     putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
     putU8(body, 0x20 | (fields.wrap ? 0x08 : 0));   // general, bottom-aligned
-    putU8(body, 0);                                  // no rotation
-    putU8(body, 0);                                  // no indent
+    putU8(body, 0);                                 // no rotation
+    putU8(body, 0);                                 // no indent
     putU8(body, fields.changedAttributes);
     if (fields.bordered) {
         putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
