@@ -1,0 +1,371 @@
+// The BIFF8 records of a workbook: the globals (fonts, number formats, cell formats, sheets and
+// shared strings), then one substream per sheet.
+#include "biff_records.h"
+#include "compound_file.h"
+#include "little_endian.h"
+#include "shared_strings.h"
+#include "workbook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Converter::Xls {
+namespace {
+
+constexpr std::uint16_t kGlobalsSubstream = 0x0005;
+constexpr std::uint16_t kSheetSubstream = 0x0010;
+constexpr std::uint16_t kUtf16CodePage = 1200;
+
+constexpr std::uint16_t kFirstCustomFormat = 164;
+constexpr std::uint16_t kStyleXfCount = 15;
+constexpr std::uint16_t kDefaultCellXf = 15;
+constexpr std::uint16_t kFirstCellXf = 16;
+constexpr std::uint16_t kRegularFont = 0;
+constexpr std::uint16_t kBoldFont = 5; // index 4 does not exist in the font list
+constexpr std::size_t kRowsPerBlock = 32;
+constexpr std::size_t kRangesPerMergeRecord = 1026;
+
+constexpr char16_t kFontName[] = u"ＭＳ Ｐゴシック";
+constexpr std::uint16_t kFontHeightTwips = 220;
+constexpr std::uint16_t kRowHeightTwips = 270;
+constexpr std::uint8_t kShiftJisCharset = 128;
+constexpr std::uint16_t kAutomaticColour = 0x7FFF;
+constexpr std::uint16_t kBlack = 8;
+
+std::string bof(std::uint16_t substream) {
+    std::string body;
+    putU16(body, 0x0600); // BIFF8
+    putU16(body, substream);
+    putU16(body, 0x0DBB); // build
+    putU16(body, 0x07CC); // year
+    putU32(body, 0x000040C1);
+    putU32(body, 0x00000106);
+    return body;
+}
+
+std::string u16Body(std::uint16_t value) {
+    std::string body;
+    putU16(body, value);
+    return body;
+}
+
+std::string window1() {
+    std::string body;
+    putU16(body, 0);      // left
+    putU16(body, 0);      // top
+    putU16(body, 0x4000); // width
+    putU16(body, 0x2000); // height
+    putU16(body, 0x0038); // scroll bars and sheet tabs shown
+    putU16(body, 0);      // active sheet
+    putU16(body, 0);      // first visible tab
+    putU16(body, 1);      // selected sheets
+    putU16(body, 0x0258); // tab bar width ratio
+    return body;
+}
+
+std::string font(bool bold) {
+    std::string body;
+    putU16(body, kFontHeightTwips);
+    putU16(body, 0); // no italic, no strike-out
+    putU16(body, kAutomaticColour);
+    putU16(body, bold ? 700 : 400);
+    putU16(body, 0); // no super- or subscript
+    putU8(body, 0);  // no underline
+    putU8(body, 0);  // family
+    putU8(body, kShiftJisCharset);
+    putU8(body, 0);
+    putShortString(body, icu::UnicodeString(kFontName));
+    return body;
+}
+
+std::string format(std::uint16_t id, const icu::UnicodeString& code) {
+    std::string body;
+    putU16(body, id);
+    putLongString(body, code);
+    return body;
+}
+
+struct XfFields {
+    std::uint16_t font = kRegularFont;
+    std::uint16_t format = 0;
+    bool styleXf = false;
+    bool wrap = false;
+    bool bordered = false;
+    std::uint8_t changedAttributes = 0;
+};
+
+std::string xf(const XfFields& fields) {
+    std::string body;
+    putU16(body, fields.font);
+    putU16(body, fields.format);
+    putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
+    putU8(body, 0x20 | (fields.wrap ? 0x08 : 0));   // general, bottom-aligned
+    putU8(body, 0);                                 // no rotation
+    putU8(body, 0);                                 // no indent
+    putU8(body, fields.changedAttributes);
+    if (fields.bordered) {
+        putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
+        putU32(body, std::uint32_t{kBlack} | (std::uint32_t{kBlack} << 7));
+    } else {
+        putU32(body, 0);
+        putU32(body, 0);
+    }
+    putU16(body, 0x20C0); // no fill, default pattern colours
+    return body;
+}
+
+std::string builtInNormalStyle() {
+    std::string body;
+    putU16(body, 0x8000); // built-in style on XF 0
+    putU8(body, 0);       // "Normal"
+    putU8(body, 0xFF);
+    return body;
+}
+
+// Number format ids of the styles' formats: 0 for "General", custom ids from 164 otherwise.
+std::map<icu::UnicodeString, std::uint16_t> numberFormatIds(const std::vector<CellStyle>& styles) {
+    std::map<icu::UnicodeString, std::uint16_t> ids;
+    std::uint16_t next = kFirstCustomFormat;
+    for (const CellStyle& style : styles) {
+        if (style.numberFormat != icu::UnicodeString(u"General") &&
+            ids.try_emplace(style.numberFormat, next).second) {
+            ++next;
+        }
+    }
+    return ids;
+}
+
+void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles) {
+    const auto formatIds = numberFormatIds(styles);
+    std::vector<std::pair<std::uint16_t, icu::UnicodeString>> byId;
+    for (const auto& [code, id] : formatIds) {
+        byId.emplace_back(id, code);
+    }
+    std::sort(byId.begin(), byId.end());
+    for (const auto& [id, code] : byId) {
+        appendRecord(out, RecordType::Format, format(id, code));
+    }
+    for (std::uint16_t i = 0; i < kStyleXfCount; ++i) {
+        appendRecord(out, RecordType::Xf, xf({.styleXf = true}));
+    }
+    appendRecord(out, RecordType::Xf, xf({}));
+    for (const CellStyle& style : styles) {
+        XfFields fields;
+        const auto id = formatIds.find(style.numberFormat);
+        if (id != formatIds.end()) {
+            fields.format = id->second;
+            fields.changedAttributes |= 0x04;
+        }
+        if (style.bold) {
+            fields.font = kBoldFont;
+            fields.changedAttributes |= 0x08;
+        }
+        if (style.wrapText) {
+            fields.wrap = true;
+            fields.changedAttributes |= 0x10;
+        }
+        if (style.bordered) {
+            fields.bordered = true;
+            fields.changedAttributes |= 0x20;
+        }
+        appendRecord(out, RecordType::Xf, xf(fields));
+    }
+}
+
+std::string cellHeader(int row, int column, std::uint16_t style) {
+    std::string body;
+    putU16(body, static_cast<std::uint32_t>(row));
+    putU16(body, static_cast<std::uint32_t>(column));
+    putU16(body, kFirstCellXf + style);
+    return body;
+}
+
+void appendCell(std::string& out, const std::pair<int, int>& position, const Cell& cell,
+                const SharedStrings& strings) {
+    std::string body = cellHeader(position.first, position.second, cell.style);
+    if (const auto* text = std::get_if<icu::UnicodeString>(&cell.value)) {
+        putU32(body, strings.indexOf(*text));
+        appendRecord(out, RecordType::LabelSst, body);
+    } else {
+        putF64(body, std::get<double>(cell.value));
+        appendRecord(out, RecordType::Number, body);
+    }
+}
+
+std::string columnInfo(int column, double characters) {
+    const auto width = static_cast<std::uint32_t>(std::lround(characters * 256));
+    std::string body;
+    putU16(body, static_cast<std::uint32_t>(column));
+    putU16(body, static_cast<std::uint32_t>(column));
+    putU16(body, width);
+    putU16(body, kDefaultCellXf);
+    putU16(body, width == 0 ? 0x0001 : 0); // a zero width hides the column
+    putU16(body, 0);
+    return body;
+}
+
+std::string dimensions(const Worksheet::CellMap& cells) {
+    std::uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+    if (!cells.empty()) {
+        firstRow = static_cast<std::uint32_t>(cells.begin()->first.first);
+        endRow = static_cast<std::uint32_t>(cells.rbegin()->first.first + 1);
+        firstColumn = kMaxColumns;
+        for (const auto& [position, cell] : cells) {
+            firstColumn = std::min(firstColumn, static_cast<std::uint32_t>(position.second));
+            endColumn = std::max(endColumn, static_cast<std::uint32_t>(position.second + 1));
+        }
+    }
+    std::string body;
+    putU32(body, firstRow);
+    putU32(body, endRow);
+    putU16(body, firstColumn);
+    putU16(body, endColumn);
+    putU16(body, 0);
+    return body;
+}
+
+std::string rowRecord(int row, int firstColumn, int endColumn) {
+    std::string body;
+    putU16(body, static_cast<std::uint32_t>(row));
+    putU16(body, static_cast<std::uint32_t>(firstColumn));
+    putU16(body, static_cast<std::uint32_t>(endColumn));
+    putU16(body, kRowHeightTwips);
+    putU16(body, 0);
+    putU16(body, 0);
+    putU32(body, 0x00000100u | (std::uint32_t{kDefaultCellXf} << 16)); // height follows content
+    return body;
+}
+
+// Rows in blocks of 32: the ROW records of a block, then the cells of its rows.
+void appendRows(std::string& out, const Worksheet::CellMap& cells, const SharedStrings& strings) {
+    auto blockStart = cells.begin();
+    while (blockStart != cells.end()) {
+        const int firstRowOfBlock = blockStart->first.first;
+        const int blockIndex = firstRowOfBlock / static_cast<int>(kRowsPerBlock);
+        auto blockEnd = blockStart;
+        while (blockEnd != cells.end() &&
+               blockEnd->first.first / static_cast<int>(kRowsPerBlock) == blockIndex) {
+            ++blockEnd;
+        }
+        for (auto it = blockStart; it != blockEnd;) {
+            const int row = it->first.first;
+            const int firstColumn = it->first.second;
+            int lastColumn = firstColumn;
+            for (; it != blockEnd && it->first.first == row; ++it) {
+                lastColumn = it->first.second;
+            }
+            appendRecord(out, RecordType::Row, rowRecord(row, firstColumn, lastColumn + 1));
+        }
+        for (auto it = blockStart; it != blockEnd; ++it) {
+            appendCell(out, it->first, it->second, strings);
+        }
+        blockStart = blockEnd;
+    }
+}
+
+std::string window2(bool selected) {
+    std::string body;
+    // grid lines, headers, zeros, automatic grid colour, outline symbols; the first sheet is
+    // the selected and active one
+    putU16(body, selected ? 0x06B6 : 0x00B6);
+    putU16(body, 0);    // top row shown
+    putU16(body, 0);    // left column shown
+    putU16(body, 0x40); // grid colour
+    putU16(body, 0);
+    putU16(body, 0); // zoom in page break preview: default
+    putU16(body, 0); // zoom in normal view: default
+    putU16(body, 0);
+    putU16(body, 0);
+    return body;
+}
+
+void appendMergedCells(std::string& out, const std::vector<CellRange>& ranges) {
+    for (std::size_t first = 0; first < ranges.size(); first += kRangesPerMergeRecord) {
+        const std::size_t count = std::min(kRangesPerMergeRecord, ranges.size() - first);
+        std::string body;
+        putU16(body, static_cast<std::uint32_t>(count));
+        for (std::size_t i = first; i < first + count; ++i) {
+            putU16(body, static_cast<std::uint32_t>(ranges[i].firstRow));
+            putU16(body, static_cast<std::uint32_t>(ranges[i].lastRow));
+            putU16(body, static_cast<std::uint32_t>(ranges[i].firstColumn));
+            putU16(body, static_cast<std::uint32_t>(ranges[i].lastColumn));
+        }
+        appendRecord(out, RecordType::MergedCells, body);
+    }
+}
+
+void appendSheet(std::string& out, const Worksheet& sheet, bool first,
+                 const SharedStrings& strings) {
+    appendRecord(out, RecordType::Bof, bof(kSheetSubstream));
+    appendRecord(out, RecordType::ColumnWidth, u16Body(8));
+    for (const auto& [column, characters] : sheet.columnWidths()) {
+        appendRecord(out, RecordType::ColumnInfo, columnInfo(column, characters));
+    }
+    appendRecord(out, RecordType::Dimensions, dimensions(sheet.cells()));
+    appendRows(out, sheet.cells(), strings);
+    appendRecord(out, RecordType::Window2, window2(first));
+    appendMergedCells(out, sheet.mergedRanges());
+    appendRecord(out, RecordType::Eof, {});
+}
+
+std::string boundSheet(const icu::UnicodeString& name) {
+    std::string body;
+    putU32(body, 0); // stream offset of the sheet's BOF, patched later
+    putU8(body, 0);  // visible
+    putU8(body, 0);  // worksheet
+    putShortString(body, name);
+    return body;
+}
+
+} // namespace
+
+std::string Workbook::workbookStream() const {
+    StyleTable emptyStyles;
+    Worksheet emptySheet(icu::UnicodeString(u"Sheet1"), emptyStyles);
+    std::vector<const Worksheet*> sheets;
+    for (const auto& sheet : m_sheets) {
+        sheets.push_back(sheet.get());
+    }
+    if (sheets.empty()) {
+        sheets.push_back(&emptySheet);
+    }
+
+    SharedStrings strings;
+    for (const Worksheet* sheet : sheets) {
+        for (const auto& [position, cell] : sheet->cells()) {
+            if (const auto* text = std::get_if<icu::UnicodeString>(&cell.value)) {
+                strings.add(*text);
+            }
+        }
+    }
+
+    std::string out;
+    appendRecord(out, RecordType::Bof, bof(kGlobalsSubstream));
+    appendRecord(out, RecordType::CodePage, u16Body(kUtf16CodePage));
+    appendRecord(out, RecordType::Window1, window1());
+    for (int i = 0; i < 4; ++i) {
+        appendRecord(out, RecordType::Font, font(false));
+    }
+    appendRecord(out, RecordType::Font, font(true));
+    appendFormatsAndXfs(out, m_styles.styles());
+    appendRecord(out, RecordType::Style, builtInNormalStyle());
+    std::vector<std::size_t> sheetOffsetFields;
+    for (const Worksheet* sheet : sheets) {
+        sheetOffsetFields.push_back(out.size() + 4);
+        appendRecord(out, RecordType::BoundSheet, boundSheet(sheet->name()));
+    }
+    strings.appendRecords(out);
+    appendRecord(out, RecordType::Eof, {});
+
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        patchU32(out, sheetOffsetFields[i], static_cast<std::uint32_t>(out.size()));
+        appendSheet(out, *sheets[i], i == 0, strings);
+    }
+    if (out.size() < kMinimumStreamSize) {
+        out.resize(kMinimumStreamSize, '\0');
+    }
+    return out;
+}
+
+} // namespace Converter::Xls

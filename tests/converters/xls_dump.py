@@ -1,0 +1,38 @@
+"""Writes what xlrd reads from an .xls file, one fact a line, for the workbook tests.
+
+Usage: xls_dump.py WORKBOOK.xls OUTPUT.txt
+Lines: sheet NAME / cell ROW COL text TEXT / cell ROW COL number REPR FORMAT /
+merge FIRSTROW LASTROW FIRSTCOL LASTCOL / width COL UNITS, texts and formats JSON-quoted.
+"""
+import json
+import sys
+
+import xlrd
+
+
+def main(path, output):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    lines = []
+    for sheet in book.sheets():
+        lines.append("sheet %s" % json.dumps(sheet.name, ensure_ascii=False))
+        for row in range(sheet.nrows):
+            for col in range(sheet.ncols):
+                cell = sheet.cell(row, col)
+                if cell.ctype == xlrd.XL_CELL_TEXT:
+                    lines.append("cell %d %d text %s" % (row, col, json.dumps(cell.value, ensure_ascii=False)))
+                elif cell.ctype == xlrd.XL_CELL_NUMBER:
+                    xf = book.xf_list[cell.xf_index]
+                    fmt = book.format_map[xf.format_key].format_str
+                    lines.append("cell %d %d number %r %s" % (row, col, cell.value, json.dumps(fmt, ensure_ascii=False)))
+                elif cell.ctype != xlrd.XL_CELL_EMPTY:
+                    lines.append("cell %d %d type%d %r" % (row, col, cell.ctype, cell.value))
+        for first_row, end_row, first_col, end_col in sheet.merged_cells:
+            lines.append("merge %d %d %d %d" % (first_row, end_row - 1, first_col, end_col - 1))
+        for col in sorted(sheet.colinfo_map):
+            lines.append("width %d %d" % (col, sheet.colinfo_map[col].width))
+    with open(output, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
