@@ -61,27 +61,49 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// Cells of a line: split on tabs and on runs of two or more blanks.
-std::vector<FoundCell> splitLine(const std::string& line) {
-    std::vector<FoundCell> cells;
+std::string trimmedBlanks(const std::string& text) {
+    const std::string::size_type first = text.find_first_not_of(" \r\f");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::string::size_type last = text.find_last_not_of(" \r\f");
+    return text.substr(first, last - first + 1);
+}
+
+// Cells of text without tabs: split on runs of two or more blanks.
+void splitOnBlankRuns(const std::string& text, std::vector<FoundCell>& cells) {
+    const std::size_t before = cells.size();
     std::string current;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const bool tab = line[i] == '\t';
-        const bool blankRun = line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ';
-        if (tab || blankRun) {
-            if (!trimmed(current).empty()) {
-                cells.push_back(FoundCell{trimmed(current)});
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
+            if (!trimmedBlanks(current).empty()) {
+                cells.push_back(FoundCell{trimmedBlanks(current)});
             }
             current.clear();
-            while (i + 1 < line.size() && (line[i + 1] == ' ' || line[i + 1] == '\t')) {
+            while (i + 1 < text.size() && text[i + 1] == ' ') {
                 ++i;
             }
             continue;
         }
-        current += line[i];
+        current += text[i];
     }
-    if (!trimmed(current).empty()) {
-        cells.push_back(FoundCell{trimmed(current)});
+    if (!trimmedBlanks(current).empty() || cells.size() == before) {
+        cells.push_back(FoundCell{trimmedBlanks(current)});
+    }
+}
+
+// Cells of a line: every tab ends a cell (so empty cells between tabs keep their place), and
+// inside the text between tabs runs of two or more blanks separate cells too.
+std::vector<FoundCell> splitLine(const std::string& line) {
+    std::vector<FoundCell> cells;
+    std::string::size_type start = 0;
+    while (true) {
+        const std::string::size_type tab = line.find('\t', start);
+        splitOnBlankRuns(line.substr(start, tab == std::string::npos ? tab : tab - start), cells);
+        if (tab == std::string::npos) {
+            break;
+        }
+        start = tab + 1;
     }
     return cells;
 }
@@ -103,7 +125,7 @@ FoundOutput textOutputFromUtf8(const std::string& utf8) {
         if (trimmed(line).empty()) {
             continue;
         }
-        grid.push_back(splitLine(trimmed(line)));
+        grid.push_back(splitLine(trimmedBlanks(line)));
     }
     output.sheets.push_back(grid);
     return output;

@@ -105,6 +105,15 @@ struct Totals {
     std::vector<std::string> errors;
 };
 
+void printTables(const Corpus::TruthDocument& truth, const Corpus::FoundOutput& output) {
+    for (const Corpus::TruthPage& page : truth.pages) {
+        for (const Corpus::TruthTable& table : page.tables) {
+            std::printf("    page %d table %-12s cells %d/%zu\n", page.number, table.name.c_str(),
+                        Corpus::cellsFound(table, output), table.cells.size());
+        }
+    }
+}
+
 void printRow(const std::string& name, const Totals& totals) {
     std::printf("%-24s %5d/%-5d %6.3f  %4d/%-4d %6.3f  %5d %8.2f %8.2f\n", name.c_str(),
                 totals.score.cellsFound, totals.score.cells, totals.score.cellAccuracy(),
@@ -153,7 +162,11 @@ int main(int argc, char** argv) {
                     if (!run.ok) {
                         throw std::runtime_error(run.error);
                     }
-                    score = Corpus::scoreDocument(file.truth, runner.read(contestant, run));
+                    const Corpus::FoundOutput output = runner.read(contestant, run);
+                    score = Corpus::scoreDocument(file.truth, output);
+                    if (arguments.details) {
+                        printTables(file.truth, output);
+                    }
                 } catch (const std::exception& error) {
                     totals.errors.push_back(Corpus::fileNameOf(file.pdfPath) + ": " + error.what());
                 }

@@ -161,6 +161,13 @@ TEST(ScorerTest, TextOutputsAreSplitOnTabsAndBlankRunsAndCompareTextOnly) {
     // A single blank is no column boundary.
     const FoundOutput words = textOutputFromUtf8("PDF 変換 ライセンス\n");
     EXPECT_EQ(words.sheets[0][0].size(), 1u);
+    // Every tab is one: empty cells between tabs keep the columns after them in place.
+    const FoundOutput tabs = textOutputFromUtf8("品名\t数量\t金額\nPDF変換ライセンス\t10\t120,000\n"
+                                                "合計\t\t△500\n\t\n");
+    ASSERT_EQ(tabs.sheets[0].size(), 3u); // a line of only a tab is blank
+    EXPECT_EQ(tabs.sheets[0][2].size(), 3u);
+    EXPECT_EQ(tabs.sheets[0][2][1].text, "");
+    EXPECT_EQ(cellsFound(smallTable(), tabs), 8);
 }
 
 TEST(ScorerTest, ReadingOrderIsTheLongestRunOfSentencesInOrder) {
