@@ -179,6 +179,29 @@ TEST_F(CorpusTruthTest, EveryCellAndSentenceIsOnItsPage) {
     }
 }
 
+// Faux bold is the same text shown twice, a fraction of a point apart: the quotation's header
+// cell "品名" (UTF-16 54C1 540D) is shown twice on its page, once on the one other page that
+// has it.
+TEST_F(CorpusTruthTest, FauxBoldTextIsShownTwice) {
+    const std::string& pdf = s_files->at(0).pdfPath;
+    auto showings = [&](int page) {
+        const std::string out = s_dir->file("page" + std::to_string(page) + ".pdf");
+        const std::string number = std::to_string(page);
+        const TestFixtures::ExitStatus status = TestFixtures::runProgram(
+            {"qpdf", "--qdf", "--object-streams=disable", pdf, "--pages", pdf, number, "--", out});
+        EXPECT_TRUE(status.exited && status.code == 0);
+        const std::string bytes = TestFixtures::readFile(out);
+        int count = 0;
+        for (std::size_t at = bytes.find("<54c1540d> Tj"); at != std::string::npos;
+             at = bytes.find("<54c1540d> Tj", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(showings(1), 2);
+    EXPECT_EQ(showings(4), 1);
+}
+
 TEST_F(CorpusTruthTest, NumberValuesAgreeWithTheirText) {
     int numbers = 0;
     for (const CorpusFile& file : *s_files) {
