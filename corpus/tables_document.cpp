@@ -46,7 +46,7 @@ void drawQuotationPage(Keelson::PDFDocument& document, CorpusFonts& fonts, Truth
         {"区分", "前年", "今年", "増減率"},
         {"売上高", number("98,200", 98200), number("110,500", 110500), number("12.5%", 0.125)},
         {"営業利益", number("7,400", 7400), number("6,900", 6900), number("△6.8%", -0.068)},
-        {"経常利益", number("７,１００", 7100), number("6,650", 6650), number("(6.3%)", -0.063)},
+        {"経常利益", number("７，１００", 7100), number("6,650", 6650), number("(6.3%)", -0.063)},
         {"従業員数", number("１２０", 120), number("１３５", 135), number("12.5%", 0.125)},
     };
     drawTable(canvas, comparison);

@@ -89,6 +89,8 @@ double referenceValue(const std::string& text) {
             ++i;
         } else if (text[i] == ',') {
             ++i;
+        } else if (text.compare(i, 3, "，") == 0) { // full-width comma
+            i += 3;
         } else {
             plain += text[i++];
         }
