@@ -1,4 +1,7 @@
 #include "document_writer.h"
+#include "reading_text.h"
+
+#include <unicode/unistr.h>
 
 #include <cstdint>
 
@@ -8,7 +11,8 @@ namespace {
 // RTF text: ASCII as is (with \, { and } escaped), tabs as \tab, other control characters
 // dropped, everything else as \uN? with N the signed 16-bit code unit and '?' as the fallback
 // for readers without Unicode.
-std::string escapeRtf(const icu::UnicodeString& text) {
+std::string escapeRtf(const std::u16string& utf16) {
+    const icu::UnicodeString text(utf16.data(), static_cast<int32_t>(utf16.size()));
     std::string out;
     for (int i = 0; i < text.length(); ++i) {
         const char16_t unit = text.charAt(i);
@@ -37,14 +41,14 @@ public:
                "\\viewkind4\\uc1\n";
     }
 
-    std::string page(const PageText& text, int index) override {
-        std::string out = index > 0 ? "\\sect" : "";
+    std::string page(const Layout::PageLayout& page) override {
+        std::string out = page.index > 0 ? "\\sect" : "";
         out += "\\sectd\\sbkpage";
-        if (m_verticalWriting && text.vertical) {
+        if (m_verticalWriting && page.vertical) {
             out += "\\stextflow1";
         }
         out += "\n";
-        for (const icu::UnicodeString& line : text.lines) {
+        for (const std::u16string& line : Layout::readingOrderLines(page)) {
             out += "\\pard\\plain\\f0\\fs21 " + escapeRtf(line) + "\\par\n";
         }
         return out;
@@ -58,8 +62,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentWriter> makeRtfWriter(bool verticalWriting) {
-    return std::make_unique<RtfWriter>(verticalWriting);
+std::unique_ptr<DocumentWriter> makeRtfWriter(const ConverterOptions& options) {
+    return std::make_unique<RtfWriter>(options.verticalWriting);
 }
 
 } // namespace Converter

@@ -1,10 +1,6 @@
 #pragma once
 
-// The model header's PageLayout::style(int index) shadows the member index.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "page_layout.h"
-#pragma GCC diagnostic pop
 #include "workbook.h"
 
 namespace Converter::Xls {
