@@ -212,7 +212,11 @@ void PageReaderDevice::drawChar(GfxState* state, double x, double y, double dx, 
     for (int k = 0; k < uLen; ++k) {
         appendUtf16(glyph.text, u[k]);
     }
-    if (glyph.text.empty() || isBlank(glyph.text) || (state->getRender() & 7) == 7) {
+    if (glyph.text.empty() || (state->getRender() & 7) == 7) {
+        return;
+    }
+    if (isBlank(glyph.text)) {
+        noteBlank(state, x, y, glyph.text);
         return;
     }
     const GfxFont* font = state->getFont().get();
@@ -260,6 +264,21 @@ void PageReaderDevice::drawChar(GfxState* state, double x, double y, double dx, 
         glyph.rotation = 0;
     }
     m_objects.glyphs.push_back(std::move(glyph));
+}
+
+void PageReaderDevice::noteBlank(GfxState* state, double x, double y, const std::u16string& text) {
+    if (m_objects.glyphs.empty()) {
+        return;
+    }
+    PageGlyph& previous = m_objects.glyphs.back();
+    const Point at = devicePoint(state, x, y);
+    const double radians = previous.rotation * std::numbers::pi / 180;
+    const Point end{previous.origin.x + previous.advance * std::cos(radians),
+                    previous.origin.y - previous.advance * std::sin(radians)};
+    if (previous.direction == WritingDirection::Horizontal &&
+        std::hypot(at.x - end.x, at.y - end.y) < 0.6 * previous.size) {
+        previous.blankAfter = text.find(u'\u3000') != std::u16string::npos ? u'\u3000' : u' ';
+    }
 }
 
 void PageReaderDevice::addPath(GfxState* state, bool stroked) {

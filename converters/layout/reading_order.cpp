@@ -40,12 +40,23 @@ bool overlaps(const ColumnSpan& a, const ColumnSpan& b) {
     return a.left < b.right && b.left < a.right;
 }
 
-// Each column of a meets at most one column of b and the other way round.
+// Most of the narrower span lies within the other: the same column seen in two slices.
+bool sameColumn(const ColumnSpan& a, const ColumnSpan& b) {
+    const double shared = std::min(a.right, b.right) - std::max(a.left, b.left);
+    return shared >= 0.7 * std::min(a.right - a.left, b.right - b.left);
+}
+
+// Each column of a meets at most one column of b, and then as the same column.
 bool matchOneToOne(const std::vector<ColumnSpan>& a, const std::vector<ColumnSpan>& b) {
     for (const ColumnSpan& column : a) {
-        if (std::count_if(b.begin(), b.end(),
-                          [&](const ColumnSpan& other) { return overlaps(column, other); }) > 1) {
-            return false;
+        int met = 0;
+        for (const ColumnSpan& other : b) {
+            if (overlaps(column, other)) {
+                ++met;
+                if (met > 1 || !sameColumn(column, other)) {
+                    return false;
+                }
+            }
         }
     }
     return true;

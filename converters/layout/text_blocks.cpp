@@ -97,6 +97,13 @@ TextBlock makeBlock(const std::vector<LineDraft>& drafts, const BlockDraft& bloc
                        drafts[static_cast<std::size_t>(block.lines[k - 1])].v);
     }
     const double typicalGap = median(gaps);
+    // Where full lines end: the usual right edge, so one overlong line does not make the
+    // others look short.
+    std::vector<double> ends;
+    for (int index : block.lines) {
+        ends.push_back(drafts[static_cast<std::size_t>(index)].u1);
+    }
+    const double fullEnd = block.lines.size() >= 3 ? median(ends) : block.u1;
     std::vector<const LineDraft*> members;
     double spaceBefore = 0;
     for (std::size_t k = 0; k < block.lines.size(); ++k) {
@@ -108,7 +115,7 @@ TextBlock makeBlock(const std::vector<LineDraft>& drafts, const BlockDraft& bloc
             const bool wideGap = gap > 1.3 * typicalGap + 0.1 * line.size;
             const bool indented =
                 line.u0 - block.u0 > 0.7 * line.size && previous.u0 - block.u0 < 0.3 * line.size;
-            const bool previousShort = block.u1 - previous.u1 > 3 * line.size;
+            const bool previousShort = fullEnd - previous.u1 > 3 * line.size;
             if (wideGap || indented || previousShort) {
                 result.paragraphs.push_back(
                     makeParagraph(members, block.u0, block.u1, spaceBefore));

@@ -135,7 +135,10 @@ LineDraft makeLine(const std::vector<PageGlyph>& glyphs, const std::vector<Place
         if (previous) {
             const PageGlyph& before = glyphs[static_cast<std::size_t>(previous->glyph)];
             const double gap = p.u0 - previous->u1;
-            if (gap > kWordGap * std::max(g.size, before.size) && needsBlank(before.text, g.text)) {
+            const double size = std::max(g.size, before.size);
+            if (before.blankAfter != 0 && gap > kSetBlankGap * size) {
+                draft.line.runs.back().text += before.blankAfter;
+            } else if (gap > kWordGap * size && needsBlank(before.text, g.text)) {
                 draft.line.runs.back().text += u' ';
             }
         }

@@ -22,6 +22,7 @@ enum class RecordType : std::uint16_t {
     LabelSst = 0x00FD,
     ExtSst = 0x00FF,
     Dimensions = 0x0200,
+    Blank = 0x0201,
     Number = 0x0203,
     Row = 0x0208,
     Window2 = 0x023E,

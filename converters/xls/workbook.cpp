@@ -60,6 +60,11 @@ void Worksheet::setText(int row, int column, const icu::UnicodeString& text,
     m_cells[{row, column}] = Cell{kept, m_styles.intern(style)};
 }
 
+void Worksheet::setBlank(int row, int column, const CellStyle& style) {
+    checkPosition(row, column);
+    m_cells[{row, column}] = Cell{std::monostate(), m_styles.intern(style)};
+}
+
 void Worksheet::setNumber(int row, int column, double value, const CellStyle& style) {
     checkPosition(row, column);
     if (!std::isfinite(value)) {

@@ -47,7 +47,7 @@ private:
 };
 
 struct Cell {
-    std::variant<icu::UnicodeString, double> value;
+    std::variant<std::monostate, icu::UnicodeString, double> value; // monostate: blank
     std::uint16_t style = 0; // index into the workbook's StyleTable
 };
 
@@ -61,6 +61,8 @@ public:
 
     // Empty text leaves the cell empty.
     void setText(int row, int column, const icu::UnicodeString& text, const CellStyle& style = {});
+    // A cell without value that still shows its style (borders).
+    void setBlank(int row, int column, const CellStyle& style);
     // Throws std::invalid_argument for infinity or NaN, which a cell cannot hold.
     void setNumber(int row, int column, double value, const CellStyle& style = {});
     // Throws std::invalid_argument for a range overlapping one merged before; a single cell is

@@ -187,6 +187,8 @@ void appendCell(std::string& out, const std::pair<int, int>& position, const Cel
     if (const auto* text = std::get_if<icu::UnicodeString>(&cell.value)) {
         putU32(body, strings.indexOf(*text));
         appendRecord(out, RecordType::LabelSst, body);
+    } else if (std::holds_alternative<std::monostate>(cell.value)) {
+        appendRecord(out, RecordType::Blank, body);
     } else {
         putF64(body, std::get<double>(cell.value));
         appendRecord(out, RecordType::Number, body);

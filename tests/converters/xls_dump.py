@@ -24,7 +24,7 @@ def main(path, output):
                     xf = book.xf_list[cell.xf_index]
                     fmt = book.format_map[xf.format_key].format_str
                     lines.append("cell %d %d number %r %s" % (row, col, cell.value, json.dumps(fmt, ensure_ascii=False)))
-                elif cell.ctype != xlrd.XL_CELL_EMPTY:
+                elif cell.ctype not in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
                     lines.append("cell %d %d type%d %r" % (row, col, cell.ctype, cell.value))
         for first_row, end_row, first_col, end_col in sheet.merged_cells:
             lines.append("merge %d %d %d %d" % (first_row, end_row - 1, first_col, end_col - 1))
