@@ -20,7 +20,8 @@ struct CorpusFile {
 TruthDocument drawTablesDocument(const std::string& pdfPath);
 // A two-column article of numbered sentences under a faux-bold title.
 TruthDocument drawArticleDocument(const std::string& pdfPath);
-// Vertical Japanese text: columns read top to bottom, right to left.
+// Vertical Japanese text, columns read top to bottom, right to left: one page of characters
+// placed one by one, one page set with a vertical font.
 TruthDocument drawVerticalDocument(const std::string& pdfPath);
 // Line art (boxes, arrows, a circle, a polyline, rotated label) with a caption.
 TruthDocument drawDiagramDocument(const std::string& pdfPath);

@@ -1,5 +1,6 @@
 #include "canvas.h"
 #include "corpus.h"
+#include "vertical_font.h"
 
 #include <unicode/unistr.h>
 
@@ -72,6 +73,64 @@ private:
     float m_y = kTop;
 };
 
+const std::vector<std::string>& verticalFontBodies() {
+    static const std::vector<std::string> bodies = {
+        "縦書き用の書体では文字を送る向きそのものが下向きになる。",
+        "一つの文字列が一行として上から下へ並べられる。",
+        "行の終わりで次の文字列が左の行の先頭から始まる。",
+        "読み取る側は書体の向きから縦書きであることを知る。",
+        "この頁の文もすべて右の行から順に読むのが正しい。",
+        "最後の文まで順番どおりに取り出せれば合格である。",
+    };
+    return bodies;
+}
+
+// A page set with a vertical font: each column one string, advancing downwards.
+void drawVerticalFontPage(Keelson::PDFDocument& document, CorpusFonts& fonts,
+                          TruthDocument& truth) {
+    PageCanvas canvas(document, fonts, truth, Keelson::Rectangle(0, 0, kWidth, kHeight),
+                      "vertical");
+    auto vertical = std::make_shared<Keelson::FontDetails>(
+        &document,
+        std::make_shared<VerticalJapaneseFont>(Keelson::BaseFont::createFont("HeiseiMin-W3")));
+    Keelson::Font font({vertical}, kSize);
+    const int perColumn = static_cast<int>((kTop - kBottom) / kSize);
+
+    std::vector<std::string> columns;
+    const std::string title = "縦書き用の書体";
+    canvas.truth().sentences.push_back(title);
+    columns.push_back(title);
+    columns.push_back("");
+    icu::UnicodeString paragraph;
+    const std::vector<std::string>& bodies = verticalFontBodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const std::string sentence = "【" + fullWidthNumber(i + 1) + "】" + bodies[i];
+        canvas.truth().sentences.push_back(sentence);
+        paragraph.append(icu::UnicodeString::fromUTF8(sentence));
+        if (i % 3 == 2 || i + 1 == bodies.size()) {
+            for (int32_t start = 0; start < paragraph.length(); start += perColumn) {
+                std::string column;
+                icu::UnicodeString(paragraph, start, perColumn).toUTF8String(column);
+                columns.push_back(column);
+            }
+            paragraph.remove();
+        }
+    }
+
+    Keelson::PDFContents& page = canvas.contents();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].empty()) {
+            continue;
+        }
+        page.beginText();
+        page.setFont(&font);
+        page.setTextMatrix(kRight - kColumnPitch * static_cast<float>(c), kTop);
+        page.showText(icu::UnicodeString::fromUTF8(columns[c]));
+        page.endText();
+    }
+    canvas.finish();
+}
+
 } // namespace
 
 TruthDocument drawVerticalDocument(const std::string& pdfPath) {
@@ -98,6 +157,7 @@ TruthDocument drawVerticalDocument(const std::string& pdfPath) {
         writer.write(sentence);
     }
     canvas.finish();
+    drawVerticalFontPage(document, fonts, truth);
     document.save(pdfPath);
     return truth;
 }

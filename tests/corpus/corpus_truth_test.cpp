@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -54,6 +57,17 @@ protected:
 
 TestFixtures::TempDir* CorpusTruthTest::s_dir = nullptr;
 std::vector<CorpusFile>* CorpusTruthTest::s_files = nullptr;
+
+// Text in compatibility form: poppler reports the characters of a vertical font in their
+// vertical presentation forms ("︻" for "【"), which fold back to the plain ones here.
+std::string compatible(const std::string& utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    const icu::UnicodeString folded = nfkc->normalize(icu::UnicodeString::fromUTF8(utf8), status);
+    std::string out;
+    folded.toUTF8String(out);
+    return U_SUCCESS(status) ? out : utf8;
+}
 
 // The value a number's text stands for, worked out here independently of the corpus.
 double referenceValue(const std::string& text) {
@@ -126,7 +140,7 @@ TEST_F(CorpusTruthTest, TheCorpusHoldsEveryKindOfPage) {
     }
     EXPECT_GE(kinds["tables"], 4);
     EXPECT_EQ(kinds["article"], 1);
-    EXPECT_EQ(kinds["vertical"], 1);
+    EXPECT_EQ(kinds["vertical"], 2);
     EXPECT_EQ(kinds["diagram"], 1);
     EXPECT_GE(unruled, 2);
     EXPECT_GE(mergedCells, 6);
@@ -171,9 +185,10 @@ TEST_F(CorpusTruthTest, EveryCellAndSentenceIsOnItsPage) {
                         << file.pdfPath << " page " << page.number << ": " << cell.text;
                 }
             }
+            const std::string folded = compatible(text);
             std::size_t from = 0;
             for (const std::string& sentence : page.sentences) {
-                const std::size_t at = text.find(withoutBlanks(sentence), from);
+                const std::size_t at = folded.find(compatible(withoutBlanks(sentence)), from);
                 EXPECT_NE(at, std::string::npos) << file.pdfPath << ": " << sentence;
                 from = at == std::string::npos ? from : at;
             }

@@ -242,8 +242,11 @@ TEST(ScorerTest, APerfectOutputOfTheCorpusScoresOneAndAWrongOneScoresItsFaults) 
         }
         const Score wrong = scoreDocument(file.truth, textOutputFromUtf8(perfectText(reversed)));
         EXPECT_EQ(wrong.cellsFound, 0);
-        // Each document with sentences has them on one page: reversed, one stays in order.
-        EXPECT_EQ(wrong.sentencesInOrder, perfect.sentences > 0 ? 1 : 0);
+        // Each page's sentences reversed keep one sentence per page in order.
+        const auto pagesWithSentences =
+            std::count_if(file.truth.pages.begin(), file.truth.pages.end(),
+                          [](const TruthPage& page) { return !page.sentences.empty(); });
+        EXPECT_EQ(wrong.sentencesInOrder, pagesWithSentences);
     }
 }
 
