@@ -30,10 +30,13 @@ FoundOutput readTextOutput(const std::string& path);
 // The same from text already decoded to UTF-8.
 FoundOutput textOutputFromUtf8(const std::string& utf8);
 
-// An Excel 97-2003 workbook, read by python3-xlrd through the script at scriptPath. Throws
+// An Excel 97-2003 workbook, read by python3-xlrd through xls_cells.py at scriptPath. Throws
 // std::runtime_error naming the file when xlrd cannot read it.
 FoundOutput readXlsOutput(const std::string& path, const std::string& scriptPath);
-// The same from the script's JSON.
-FoundOutput xlsOutputFromJson(const std::string& json);
+// An HTML document (what LibreOffice Writer makes of an RTF file) through html_cells.py: one
+// grid, a row per paragraph, tables with their cells in their columns; not typed.
+FoundOutput readHtmlOutput(const std::string& path, const std::string& scriptPath);
+// Either from its script's JSON ("typed" absent means a workbook's typed cells).
+FoundOutput cellListingFromJson(const std::string& json);
 
 } // namespace Corpus

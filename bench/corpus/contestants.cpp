@@ -182,16 +182,17 @@ Corpus::FoundOutput ContestantRunner::read(Contestant contestant, const Contesta
     case Contestant::PdftotextLayout:
         return Corpus::readTextOutput(run.outputPath);
     case Contestant::OurWord: {
+        // Writer opens the RTF; its HTML keeps the tables as tables.
         const std::string folder = outputFolder(contestant);
         const Corpus::ToolRun tool =
             Corpus::runTool({"soffice", sofficeProfileArgument(), "--headless", "--convert-to",
-                             "txt:Text (encoded):UTF8", "--outdir", folder, run.outputPath},
+                             "html", "--outdir", folder, run.outputPath},
                             environment);
-        const std::string text = folder + "/" + stem(run.outputPath) + ".txt";
-        if (!tool.finished || tool.exitCode != 0 || !std::filesystem::exists(text)) {
+        const std::string html = folder + "/" + stem(run.outputPath) + ".html";
+        if (!tool.finished || tool.exitCode != 0 || !std::filesystem::exists(html)) {
             throw std::runtime_error(run.outputPath + ": LibreOffice Writer cannot open it");
         }
-        return Corpus::readTextOutput(text);
+        return Corpus::readHtmlOutput(html, m_settings.scriptFolder + "/html_cells.py");
     }
     case Contestant::LibreOfficeImport: {
         const std::string text = run.outputPath + ".txt";

@@ -13,7 +13,7 @@ namespace CorpusBench {
 enum class Contestant {
     OurWorkbook,      // Outxls.exe, read with python3-xlrd
     OurText,          // Outtxt.exe, UTF-8
-    OurWord,          // Outdoc.exe, its RTF turned into text by LibreOffice Writer
+    OurWord,          // Outdoc.exe, its RTF opened by LibreOffice Writer, read as HTML
     PdftotextLayout,  // pdftotext -layout, cells split on runs of blanks
     LibreOfficeImport // LibreOffice Writer's PDF import, the text of its frames in order
 };
@@ -31,7 +31,7 @@ struct ContestantRun {
 struct ContestantSettings {
     std::string workFolder;      // outputs, the private hive, LibreOffice's private profile
     std::string converterFolder; // the installation folder with Outxls.exe and the others
-    std::string scriptFolder;    // xls_cells.py and lo_frames.py
+    std::string scriptFolder;    // xls_cells.py, html_cells.py and lo_frames.py
 };
 
 // Runs the contestants with state of their own: the converters get a private per-user hive

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unicode/unistr.h>
+
 namespace {
 
 using namespace Corpus;
@@ -307,6 +309,50 @@ TEST(ScorerTest, AWorkbookIsReadWithTypedCells) {
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(dir.file("xml.xls")), std::string::npos);
     }
+}
+
+// RTF text: every non-ASCII character as a \\uN? escape.
+std::string rtfText(const std::string& utf8) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    std::string out;
+    for (int32_t i = 0; i < text.length(); ++i) {
+        const char16_t unit = text.charAt(i);
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else {
+            out += "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + "?";
+        }
+    }
+    return out;
+}
+
+// A Word document's table, as LibreOffice Writer reads it: the merged cell keeps the cells
+// after it in their columns; text outside the table is a row of its own.
+TEST(ScorerTest, AWordDocumentsTablesAreReadAsCells) {
+    TestFixtures::TempDir dir;
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 MS Gothic;}}\n\\pard " + rtfText("御見積書") +
+        "\\par\n\\trowd\\cellx2500\\cellx4000\\cellx6000\n\\intbl " + rtfText("品名") + "\\cell " +
+        rtfText("数量") + "\\cell " + rtfText("金額") +
+        "\\cell\\row\n\\trowd\\cellx2500\\cellx4000\\cellx6000\n\\intbl " +
+        rtfText("PDF変換ライセンス") + "\\cell 10\\cell 120,000\\cell\\row\n" +
+        "\\trowd\\clmgf\\cellx2500\\clmrg\\cellx4000\\cellx6000\n\\intbl " + rtfText("合計") +
+        "\\cell\\cell " + rtfText("△500") + "\\cell\\row\n\\pard " + rtfText("以上") + "\\par}\n";
+    TestFixtures::writeFile(dir.file("small.doc"), rtf);
+    const TestFixtures::ExitStatus status = TestFixtures::runProgram(
+        {"sh", "-c",
+         "soffice -env:UserInstallation=file://$0/profile --headless --convert-to html "
+         "--outdir \"$0\" \"$0/small.doc\" > /dev/null 2>&1",
+         dir.path()});
+    ASSERT_TRUE(status.exited && status.code == 0);
+    const FoundOutput output = readHtmlOutput(dir.file("small.html"), TEXTORRA_HTML_CELLS_SCRIPT);
+    EXPECT_FALSE(output.typed);
+    ASSERT_EQ(output.sheets.size(), 1u);
+    ASSERT_EQ(output.sheets[0].size(), 5u) << output.text;
+    EXPECT_EQ(output.sheets[0][0].at(0).text, "御見積書");
+    EXPECT_EQ(output.sheets[0][3].at(2).text, "△500");
+    EXPECT_EQ(output.sheets[0][4].at(0).text, "以上");
+    EXPECT_EQ(cellsFound(smallTable(), output), 8);
 }
 
 } // namespace

@@ -21,11 +21,11 @@ std::string numberText(double value) {
 
 } // namespace
 
-FoundOutput xlsOutputFromJson(const std::string& json) {
+FoundOutput cellListingFromJson(const std::string& json) {
     using Json = nlohmann::json;
     FoundOutput output;
-    output.typed = true;
     const Json in = Json::parse(json);
+    output.typed = in.value("typed", true);
     for (const Json& sheet : in.at("sheets")) {
         FoundGrid grid;
         for (const Json& row : sheet.at("rows")) {
@@ -55,24 +55,32 @@ FoundOutput xlsOutputFromJson(const std::string& json) {
     return output;
 }
 
-FoundOutput readXlsOutput(const std::string& path, const std::string& scriptPath) {
+FoundOutput readCellListing(const std::string& path, const std::string& scriptPath,
+                            const std::string& what) {
     const std::string json = path + ".cells.json";
     const ToolRun run = runTool({systemPython(), scriptPath, path, json},
                                 Platform::EnvironmentBlock::fromProcess());
     if (!run.finished || run.exitCode != 0) {
         std::remove(json.c_str());
-        throw std::runtime_error(path + ": python3-xlrd cannot read it as an Excel 97-2003 "
-                                        "workbook");
+        throw std::runtime_error(path + ": cannot be read as " + what);
     }
     std::ifstream in(json, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::remove(json.c_str());
     try {
-        return xlsOutputFromJson(bytes.str());
+        return cellListingFromJson(bytes.str());
     } catch (const nlohmann::json::exception& error) {
         throw std::runtime_error(path + ": unexpected cell listing: " + error.what());
     }
+}
+
+FoundOutput readXlsOutput(const std::string& path, const std::string& scriptPath) {
+    return readCellListing(path, scriptPath, "an Excel 97-2003 workbook by python3-xlrd");
+}
+
+FoundOutput readHtmlOutput(const std::string& path, const std::string& scriptPath) {
+    return readCellListing(path, scriptPath, "an HTML document");
 }
 
 } // namespace Corpus
