@@ -96,6 +96,42 @@ TEST(XlsWorkbookTest, XlrdReadsCellsTypesFormatsMergesAndWidths) {
     EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "quotation.xls"), dir), expected);
 }
 
+TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.addSheet(u("Looks"));
+    CellStyle boldCentered;
+    boldCentered.bold = true;
+    boldCentered.horizontal = HorizontalAlignment::Center;
+    boldCentered.verticallyCentered = true;
+    CellStyle ruled;
+    ruled.bordered = true;
+    CellStyle wrappedRight;
+    wrappedRight.wrapText = true;
+    wrappedRight.horizontal = HorizontalAlignment::Right;
+    sheet.setText(0, 0, u("見出し"), boldCentered);
+    sheet.setNumber(0, 1, 5, ruled);
+    sheet.setBlank(0, 2, ruled);
+    sheet.setText(1, 0, u("二行の\nセル"), wrappedRight);
+    sheet.setText(1, 1, u("普通"));
+    sheet.setRowHeight(1, 30.5);
+    sheet.setRowHeight(40, 12); // a row with a height and no cells
+    const std::vector<std::string> expected = {
+        R"x(sheet "Looks")x",
+        R"x(cell 0 0 text "見出し")x",
+        R"x(style 0 0 bold=1 wrap=0 border=0,0,0,0 hor=2 vert=1)x",
+        R"x(cell 0 1 number 5.0 "General")x",
+        R"x(style 0 1 bold=0 wrap=0 border=1,1,1,1 hor=0 vert=2)x",
+        R"x(style 0 2 bold=0 wrap=0 border=1,1,1,1 hor=0 vert=2)x",
+        R"x(cell 1 0 text "二行の\nセル")x",
+        R"x(style 1 0 bold=0 wrap=1 border=0,0,0,0 hor=3 vert=2)x",
+        R"x(cell 1 1 text "普通")x",
+        R"x(height 1 610)x",
+        R"x(height 40 240)x",
+    };
+    EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "looks.xls"), dir, true), expected);
+}
+
 TEST(XlsWorkbookTest, CalcShowsEveryCellAsWritten) {
     TempDir dir;
     Workbook book;
