@@ -105,8 +105,8 @@ std::string xf(const XfFields& fields) {
     putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
     putU8(body, static_cast<std::uint32_t>(fields.horizontal) | (fields.wrap ? 0x08 : 0) |
                     (fields.verticallyCentered ? 0x10 : 0x20));
-    putU8(body, 0);                                 // no rotation
-    putU8(body, 0);                                 // no indent
+    putU8(body, 0); // no rotation
+    putU8(body, 0); // no indent
     putU8(body, fields.changedAttributes);
     if (fields.bordered) {
         putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
@@ -250,8 +250,8 @@ std::string rowRecord(int row, const RowExtent& extent) {
     putU16(body, 0);
     putU16(body, 0);
     // 0x40: the height is set rather than fitted to the content
-    putU32(body, 0x00000100u | (extent.height ? 0x40u : 0u) |
-                     (std::uint32_t{kDefaultCellXf} << 16));
+    putU32(body,
+           0x00000100u | (extent.height ? 0x40u : 0u) | (std::uint32_t{kDefaultCellXf} << 16));
     return body;
 }
 
@@ -277,8 +277,7 @@ void appendRows(std::string& out, const Worksheet& sheet, const SharedStrings& s
     while (blockStart != rows.end()) {
         const int block = blockStart->first / static_cast<int>(kRowsPerBlock);
         auto blockEnd = blockStart;
-        for (; blockEnd != rows.end() &&
-               blockEnd->first / static_cast<int>(kRowsPerBlock) == block;
+        for (; blockEnd != rows.end() && blockEnd->first / static_cast<int>(kRowsPerBlock) == block;
              ++blockEnd) {
             appendRecord(out, RecordType::Row, rowRecord(blockEnd->first, blockEnd->second));
         }
