@@ -214,26 +214,6 @@ std::string columnInfo(int column, double characters) {
     return body;
 }
 
-std::string dimensions(const Worksheet::CellMap& cells) {
-    std::uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
-    if (!cells.empty()) {
-        firstRow = static_cast<std::uint32_t>(cells.begin()->first.first);
-        endRow = static_cast<std::uint32_t>(cells.rbegin()->first.first + 1);
-        firstColumn = kMaxColumns;
-        for (const auto& [position, cell] : cells) {
-            firstColumn = std::min(firstColumn, static_cast<std::uint32_t>(position.second));
-            endColumn = std::max(endColumn, static_cast<std::uint32_t>(position.second + 1));
-        }
-    }
-    std::string body;
-    putU32(body, firstRow);
-    putU32(body, endRow);
-    putU16(body, firstColumn);
-    putU16(body, endColumn);
-    putU16(body, 0);
-    return body;
-}
-
 struct RowExtent {
     int firstColumn = 0;
     int endColumn = 0;
@@ -270,9 +250,33 @@ std::map<int, RowExtent> rowExtents(const Worksheet& sheet) {
     return rows;
 }
 
+// The used area: every row with a ROW record, every column with a cell.
+std::string dimensions(const std::map<int, RowExtent>& rows) {
+    std::uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+    if (!rows.empty()) {
+        firstRow = static_cast<std::uint32_t>(rows.begin()->first);
+        endRow = static_cast<std::uint32_t>(rows.rbegin()->first + 1);
+        firstColumn = kMaxColumns;
+        for (const auto& [row, extent] : rows) {
+            if (extent.endColumn > extent.firstColumn) {
+                firstColumn = std::min(firstColumn, static_cast<std::uint32_t>(extent.firstColumn));
+                endColumn = std::max(endColumn, static_cast<std::uint32_t>(extent.endColumn));
+            }
+        }
+        firstColumn = std::min(firstColumn, endColumn);
+    }
+    std::string body;
+    putU32(body, firstRow);
+    putU32(body, endRow);
+    putU16(body, firstColumn);
+    putU16(body, endColumn);
+    putU16(body, 0);
+    return body;
+}
+
 // Rows in blocks of 32: the ROW records of a block, then the cells of its rows.
-void appendRows(std::string& out, const Worksheet& sheet, const SharedStrings& strings) {
-    const std::map<int, RowExtent> rows = rowExtents(sheet);
+void appendRows(std::string& out, const Worksheet& sheet, const std::map<int, RowExtent>& rows,
+                const SharedStrings& strings) {
     auto blockStart = rows.begin();
     while (blockStart != rows.end()) {
         const int block = blockStart->first / static_cast<int>(kRowsPerBlock);
@@ -329,8 +333,9 @@ void appendSheet(std::string& out, const Worksheet& sheet, bool first,
     for (const auto& [column, characters] : sheet.columnWidths()) {
         appendRecord(out, RecordType::ColumnInfo, columnInfo(column, characters));
     }
-    appendRecord(out, RecordType::Dimensions, dimensions(sheet.cells()));
-    appendRows(out, sheet, strings);
+    const std::map<int, RowExtent> rows = rowExtents(sheet);
+    appendRecord(out, RecordType::Dimensions, dimensions(rows));
+    appendRows(out, sheet, rows, strings);
     appendRecord(out, RecordType::Window2, window2(first));
     appendMergedCells(out, sheet.mergedRanges());
     appendRecord(out, RecordType::Eof, {});

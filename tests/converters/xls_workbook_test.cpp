@@ -184,6 +184,83 @@ TEST(XlsWorkbookTest, LongStringTableReadsBackWhole) {
     }
 }
 
+struct RecordInfo {
+    unsigned type;
+    std::size_t offset;
+    std::string body;
+};
+
+unsigned word(const std::string& bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+unsigned dword(const std::string& bytes, std::size_t at) {
+    return word(bytes, at) | word(bytes, at + 2) << 16;
+}
+
+// The records of a workbook stream up to the padding after the last EOF.
+std::vector<RecordInfo> recordsOf(const std::string& stream) {
+    std::vector<RecordInfo> records;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+        const unsigned type = word(stream, at);
+        const unsigned length = word(stream, at + 2);
+        if (type == 0) {
+            break;
+        }
+        records.push_back({type, at, stream.substr(at + 4, length)});
+        at += 4 + length;
+    }
+    return records;
+}
+
+// Each sheet's records in the order Excel expects, at the offset its BOUNDSHEET gives, and a
+// used area that covers the rows given only a height.
+TEST(XlsWorkbookTest, SheetRecordsInExcelsOrder) {
+    Workbook book;
+    Worksheet& first = book.addSheet(u("One"));
+    first.setText(2, 1, u("a"));
+    first.setNumber(5, 3, 1.5);
+    first.setRowHeight(40, 20);
+    first.setColumnWidth(1, 10);
+    first.mergeCells({5, 6, 3, 4});
+    book.addSheet(u("Two"));
+    const std::vector<RecordInfo> records = recordsOf(book.workbookStream());
+
+    std::vector<std::size_t> sheetOffsets;
+    for (const RecordInfo& record : records) {
+        if (record.type == 0x0085) {
+            sheetOffsets.push_back(dword(record.body, 0));
+        }
+    }
+    ASSERT_EQ(sheetOffsets.size(), 2u);
+    std::vector<std::vector<unsigned>> sheetTypes;
+    RecordInfo dimensionsOfFirst{};
+    for (const RecordInfo& record : records) {
+        if (record.offset == sheetOffsets[0] || record.offset == sheetOffsets[1]) {
+            sheetTypes.emplace_back();
+        }
+        if (!sheetTypes.empty()) {
+            sheetTypes.back().push_back(record.type);
+            if (record.type == 0x0200 && sheetTypes.size() == 1) {
+                dimensionsOfFirst = record;
+            }
+        }
+    }
+    // BOF, DEFCOLWIDTH, COLINFO, DIMENSIONS, the block of rows 0-31 (two ROW records, then their
+    // cells), the block of rows 32-63 (row 40), WINDOW2, MERGEDCELLS, EOF
+    const std::vector<std::vector<unsigned>> expected = {
+        {0x0809, 0x0055, 0x007D, 0x0200, 0x0208, 0x0208, 0x00FD, 0x0203, 0x0208, 0x023E, 0x00E5,
+         0x000A},
+        {0x0809, 0x0055, 0x0200, 0x023E, 0x000A},
+    };
+    EXPECT_EQ(sheetTypes, expected);
+    ASSERT_EQ(dimensionsOfFirst.body.size(), 14u);
+    EXPECT_EQ(dword(dimensionsOfFirst.body, 0), 2u);  // first row
+    EXPECT_EQ(dword(dimensionsOfFirst.body, 4), 41u); // after the last row
+    EXPECT_EQ(word(dimensionsOfFirst.body, 8), 1u);   // first column
+    EXPECT_EQ(word(dimensionsOfFirst.body, 10), 4u);  // after the last column
+}
+
 TEST(XlsWorkbookTest, EmptyWorkbookStillHasOneSheet) {
     TempDir dir;
     const Workbook book;
