@@ -12,7 +12,8 @@ PACKAGES=(
   qt6-base-dev libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev
   locales file libxml2-utils python3
-  nlohmann-json3-dev python3-xlrd
+  python3-xlrd libreoffice-calc
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -66,6 +66,9 @@ private:
     int m_lastRender = -1;
     std::uint32_t m_lastColor = 0;
     int m_lastStyle = -1;
+    // The em scale of the last font (Type 3 fonts have their own).
+    const GfxFont* m_scaledFont = nullptr;
+    double m_fontScale = 1;
 };
 
 } // namespace Layout

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kEdgeTolerance = 3.0; // points within which two column edges are one
 constexpr double kDefaultLineHeight = 12.0;
+constexpr double kMinimumTableRowHeight = 13.5; // fits the sheet's 11-point font
 
 // Excel measures a column in digits of the standard font: about 7 pixels each plus 5 pixels of
 // margin, at 96 pixels per inch.
@@ -97,6 +98,22 @@ bool insideGrid(const Layout::Table& table, const Layout::TableCell& cell) {
     return cell.row >= 0 && cell.column >= 0 && cell.rowSpan >= 1 && cell.columnSpan >= 1 &&
            cell.row + cell.rowSpan <= table.rowCount() &&
            cell.column + cell.columnSpan <= table.columnCount();
+}
+
+HorizontalAlignment alignmentOf(const Layout::TableCell& cell) {
+    if (cell.paragraphs.empty()) {
+        return HorizontalAlignment::General;
+    }
+    switch (cell.paragraphs.front().alignment) {
+    case Layout::Alignment::Center:
+        return HorizontalAlignment::Center;
+    case Layout::Alignment::Right:
+        return HorizontalAlignment::Right;
+    case Layout::Alignment::Left:
+    case Layout::Alignment::Justified:
+        break;
+    }
+    return HorizontalAlignment::General;
 }
 
 int clampColumn(int column) {
@@ -217,6 +234,12 @@ private:
         }
         startItem(table.box);
         const int firstRow = m_nextRow;
+        for (int row = 0; row < table.rowCount() && firstRow + row < kMaxRows; ++row) {
+            const double height = table.rowEdges[static_cast<std::size_t>(row) + 1] -
+                                  table.rowEdges[static_cast<std::size_t>(row)];
+            m_sheet.setRowHeight(firstRow + row,
+                                 std::clamp(height, kMinimumTableRowHeight, kMaxRowHeight));
+        }
         for (const Layout::TableCell& cell : table.cells) {
             addTableCell(table, cell, firstRow);
         }
@@ -242,6 +265,8 @@ private:
         CellStyle style;
         const Layout::CellBorders& borders = cell.borders;
         style.bordered = borders.left || borders.top || borders.right || borders.bottom;
+        style.verticallyCentered = true;
+        style.horizontal = alignmentOf(cell);
         style.bold = !cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty() &&
                      startsBold(m_page, cell.paragraphs.front().lines.front());
         if (style.bordered) { // the whole merged area carries the rules

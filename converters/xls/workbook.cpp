@@ -104,6 +104,15 @@ void Worksheet::setColumnWidth(int column, double characters) {
     m_columnWidths[column] = std::min(characters, 255.0);
 }
 
+void Worksheet::setRowHeight(int row, double points) {
+    checkPosition(row, 0);
+    if (!std::isfinite(points) || points < 0) {
+        throw std::invalid_argument("row " + std::to_string(row) +
+                                    " cannot have a negative or undefined height");
+    }
+    m_rowHeights[row] = std::min(points, kMaxRowHeight);
+}
+
 Worksheet& Workbook::addSheet(const icu::UnicodeString& wantedName) {
     std::vector<icu::UnicodeString> taken;
     for (const auto& sheet : m_sheets) {

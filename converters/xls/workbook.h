@@ -17,12 +17,19 @@ inline constexpr int kMaxColumns = 256;
 // The longest text a cell holds, in UTF-16 code units; longer text is cut.
 inline constexpr int kMaxCellText = 32767;
 
+// The largest row height Excel 97-2003 keeps, in points.
+inline constexpr double kMaxRowHeight = 409;
+
+enum class HorizontalAlignment : std::uint8_t { General = 0, Left = 1, Center = 2, Right = 3 };
+
 // How a cell looks: its number format ("General" or an Excel format code) and a few attributes.
 struct CellStyle {
     icu::UnicodeString numberFormat = icu::UnicodeString(u"General");
     bool bold = false;
     bool wrapText = false;
     bool bordered = false; // thin black lines on all four sides
+    HorizontalAlignment horizontal = HorizontalAlignment::General;
+    bool verticallyCentered = false; // otherwise at the bottom
 
     bool operator==(const CellStyle& other) const = default;
 };
@@ -70,11 +77,14 @@ public:
     void mergeCells(const CellRange& range);
     // Width in characters of the standard font's digit "0" (Excel's unit), at most 255.
     void setColumnWidth(int column, double characters);
+    // Height in points, at most kMaxRowHeight; rows without one fit their content.
+    void setRowHeight(int row, double points);
 
     using CellMap = std::map<std::pair<int, int>, Cell>; // by row, then column
     const CellMap& cells() const { return m_cells; }
     const std::vector<CellRange>& mergedRanges() const { return m_merged; }
     const std::map<int, double>& columnWidths() const { return m_columnWidths; }
+    const std::map<int, double>& rowHeights() const { return m_rowHeights; }
 
 private:
     void checkPosition(int row, int column) const;
@@ -84,6 +94,7 @@ private:
     CellMap m_cells;
     std::vector<CellRange> m_merged;
     std::map<int, double> m_columnWidths;
+    std::map<int, double> m_rowHeights;
 };
 
 // An Excel 97-2003 workbook built in memory and written whole.

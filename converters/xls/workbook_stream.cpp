@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Converter::Xls {
 namespace {
@@ -67,7 +68,7 @@ std::string window1() {
 std::string font(bool bold) {
     std::string body;
     putU16(body, kFontHeightTwips);
-    putU16(body, 0); // no italic, no strike-out
+    putU16(body, bold ? 0x0001 : 0); // bold also flagged here for older readers; no italic
     putU16(body, kAutomaticColour);
     putU16(body, bold ? 700 : 400);
     putU16(body, 0); // no super- or subscript
@@ -90,7 +91,9 @@ struct XfFields {
     std::uint16_t font = kRegularFont;
     std::uint16_t format = 0;
     bool styleXf = false;
+    HorizontalAlignment horizontal = HorizontalAlignment::General;
     bool wrap = false;
+    bool verticallyCentered = false;
     bool bordered = false;
     std::uint8_t changedAttributes = 0;
 };
@@ -100,9 +103,10 @@ std::string xf(const XfFields& fields) {
     putU16(body, fields.font);
     putU16(body, fields.format);
     putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
-    putU8(body, 0x20 | (fields.wrap ? 0x08 : 0));   // general, bottom-aligned
-    putU8(body, 0);                                 // no rotation
-    putU8(body, 0);                                 // no indent
+    putU8(body, static_cast<std::uint32_t>(fields.horizontal) | (fields.wrap ? 0x08 : 0) |
+                    (fields.verticallyCentered ? 0x10 : 0x20));
+    putU8(body, 0); // no rotation
+    putU8(body, 0); // no indent
     putU8(body, fields.changedAttributes);
     if (fields.bordered) {
         putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
@@ -161,8 +165,11 @@ void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles)
             fields.font = kBoldFont;
             fields.changedAttributes |= 0x08;
         }
-        if (style.wrapText) {
-            fields.wrap = true;
+        fields.horizontal = style.horizontal;
+        fields.wrap = style.wrapText;
+        fields.verticallyCentered = style.verticallyCentered;
+        if (style.wrapText || style.verticallyCentered ||
+            style.horizontal != HorizontalAlignment::General) {
             fields.changedAttributes |= 0x10;
         }
         if (style.bordered) {
@@ -207,16 +214,56 @@ std::string columnInfo(int column, double characters) {
     return body;
 }
 
-std::string dimensions(const Worksheet::CellMap& cells) {
-    std::uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
-    if (!cells.empty()) {
-        firstRow = static_cast<std::uint32_t>(cells.begin()->first.first);
-        endRow = static_cast<std::uint32_t>(cells.rbegin()->first.first + 1);
-        firstColumn = kMaxColumns;
-        for (const auto& [position, cell] : cells) {
-            firstColumn = std::min(firstColumn, static_cast<std::uint32_t>(position.second));
-            endColumn = std::max(endColumn, static_cast<std::uint32_t>(position.second + 1));
+struct RowExtent {
+    int firstColumn = 0;
+    int endColumn = 0;
+    std::optional<double> height; // points; none: the row fits its content
+};
+
+std::string rowRecord(int row, const RowExtent& extent) {
+    std::string body;
+    putU16(body, static_cast<std::uint32_t>(row));
+    putU16(body, static_cast<std::uint32_t>(extent.firstColumn));
+    putU16(body, static_cast<std::uint32_t>(extent.endColumn));
+    putU16(body, extent.height ? static_cast<std::uint32_t>(std::lround(*extent.height * 20))
+                               : kRowHeightTwips);
+    putU16(body, 0);
+    putU16(body, 0);
+    // 0x40: the height is set rather than fitted to the content
+    putU32(body,
+           0x00000100u | (extent.height ? 0x40u : 0u) | (std::uint32_t{kDefaultCellXf} << 16));
+    return body;
+}
+
+std::map<int, RowExtent> rowExtents(const Worksheet& sheet) {
+    std::map<int, RowExtent> rows;
+    for (const auto& [position, cell] : sheet.cells()) {
+        const auto [it, added] = rows.try_emplace(position.first);
+        if (added) {
+            it->second.firstColumn = position.second;
         }
+        it->second.endColumn = position.second + 1;
+    }
+    for (const auto& [row, points] : sheet.rowHeights()) {
+        rows[row].height = points;
+    }
+    return rows;
+}
+
+// The used area: every row with a ROW record, every column with a cell.
+std::string dimensions(const std::map<int, RowExtent>& rows) {
+    std::uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+    if (!rows.empty()) {
+        firstRow = static_cast<std::uint32_t>(rows.begin()->first);
+        endRow = static_cast<std::uint32_t>(rows.rbegin()->first + 1);
+        firstColumn = kMaxColumns;
+        for (const auto& [row, extent] : rows) {
+            if (extent.endColumn > extent.firstColumn) {
+                firstColumn = std::min(firstColumn, static_cast<std::uint32_t>(extent.firstColumn));
+                endColumn = std::max(endColumn, static_cast<std::uint32_t>(extent.endColumn));
+            }
+        }
+        firstColumn = std::min(firstColumn, endColumn);
     }
     std::string body;
     putU32(body, firstRow);
@@ -227,39 +274,21 @@ std::string dimensions(const Worksheet::CellMap& cells) {
     return body;
 }
 
-std::string rowRecord(int row, int firstColumn, int endColumn) {
-    std::string body;
-    putU16(body, static_cast<std::uint32_t>(row));
-    putU16(body, static_cast<std::uint32_t>(firstColumn));
-    putU16(body, static_cast<std::uint32_t>(endColumn));
-    putU16(body, kRowHeightTwips);
-    putU16(body, 0);
-    putU16(body, 0);
-    putU32(body, 0x00000100u | (std::uint32_t{kDefaultCellXf} << 16)); // height follows content
-    return body;
-}
-
 // Rows in blocks of 32: the ROW records of a block, then the cells of its rows.
-void appendRows(std::string& out, const Worksheet::CellMap& cells, const SharedStrings& strings) {
-    auto blockStart = cells.begin();
-    while (blockStart != cells.end()) {
-        const int firstRowOfBlock = blockStart->first.first;
-        const int blockIndex = firstRowOfBlock / static_cast<int>(kRowsPerBlock);
+void appendRows(std::string& out, const Worksheet& sheet, const std::map<int, RowExtent>& rows,
+                const SharedStrings& strings) {
+    auto blockStart = rows.begin();
+    while (blockStart != rows.end()) {
+        const int block = blockStart->first / static_cast<int>(kRowsPerBlock);
         auto blockEnd = blockStart;
-        while (blockEnd != cells.end() &&
-               blockEnd->first.first / static_cast<int>(kRowsPerBlock) == blockIndex) {
-            ++blockEnd;
+        for (; blockEnd != rows.end() && blockEnd->first / static_cast<int>(kRowsPerBlock) == block;
+             ++blockEnd) {
+            appendRecord(out, RecordType::Row, rowRecord(blockEnd->first, blockEnd->second));
         }
-        for (auto it = blockStart; it != blockEnd;) {
-            const int row = it->first.first;
-            const int firstColumn = it->first.second;
-            int lastColumn = firstColumn;
-            for (; it != blockEnd && it->first.first == row; ++it) {
-                lastColumn = it->first.second;
-            }
-            appendRecord(out, RecordType::Row, rowRecord(row, firstColumn, lastColumn + 1));
-        }
-        for (auto it = blockStart; it != blockEnd; ++it) {
+        const int firstRow = block * static_cast<int>(kRowsPerBlock);
+        const auto cellsEnd =
+            sheet.cells().lower_bound({firstRow + static_cast<int>(kRowsPerBlock), 0});
+        for (auto it = sheet.cells().lower_bound({firstRow, 0}); it != cellsEnd; ++it) {
             appendCell(out, it->first, it->second, strings);
         }
         blockStart = blockEnd;
@@ -304,8 +333,9 @@ void appendSheet(std::string& out, const Worksheet& sheet, bool first,
     for (const auto& [column, characters] : sheet.columnWidths()) {
         appendRecord(out, RecordType::ColumnInfo, columnInfo(column, characters));
     }
-    appendRecord(out, RecordType::Dimensions, dimensions(sheet.cells()));
-    appendRows(out, sheet.cells(), strings);
+    const std::map<int, RowExtent> rows = rowExtents(sheet);
+    appendRecord(out, RecordType::Dimensions, dimensions(rows));
+    appendRows(out, sheet, rows, strings);
     appendRecord(out, RecordType::Window2, window2(first));
     appendMergedCells(out, sheet.mergedRanges());
     appendRecord(out, RecordType::Eof, {});

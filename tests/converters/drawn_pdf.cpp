@@ -67,8 +67,9 @@ std::string assemble(const std::vector<std::string>& objects) {
 
 std::string makePdf(const std::vector<Page>& pages) {
     // 1 catalog, 2 pages, 3-4 Helvetica fonts, 5-6 Japanese fonts, 7 CID font, 8 descriptor,
-    // 9 ToUnicode, then per page: page, contents, image.
-    constexpr int kFirstPage = 10;
+    // 9 ToUnicode, 10 the Type 3 font and 11-12 its glyphs, then per page: page, contents,
+    // image.
+    constexpr int kFirstPage = 13;
     std::string kids;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         kids += std::to_string(kFirstPage + 3 * static_cast<int>(p)) + " 0 R ";
@@ -88,6 +89,12 @@ std::string makePdf(const std::vector<Page>& pages) {
         "<< /Type /FontDescriptor /FontName /IPAGothic /Flags 4 /FontBBox [0 -141 1000 859] "
         "/ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >>",
         stream("", identityToUnicode()),
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 60 70] /FontMatrix [0.1 0 0 0.1 0 0] "
+        "/CharProcs << /m 11 0 R /a 12 0 R >> /Encoding << /Type /Encoding /Differences [97 /a "
+        "109 /m] >> /FirstChar 97 /LastChar 109 /Widths [60 0 0 0 0 0 0 0 0 0 0 0 60] "
+        "/Resources << >> >>",
+        stream("", "60 0 0 0 50 70 d1 0 0 50 70 re f"),
+        stream("", "60 0 0 0 50 50 d1 0 0 50 50 re f"),
     };
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const Page& page = pages[p];
@@ -96,15 +103,17 @@ std::string makePdf(const std::vector<Page>& pages) {
                           " " + number(page.height) + "] /Rotate " + std::to_string(page.rotate) +
                           " /Contents " + std::to_string(first + 1) +
                           " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R "
-                          ">> /XObject << /Im1 " +
+                          "/F5 10 0 R >> /XObject << /Im1 " +
                           std::to_string(first + 2) + " 0 R >> >> >>");
         objects.push_back(stream("", page.content));
         const bool hasImage = page.imageWidth > 0 && page.imageHeight > 0;
-        objects.push_back(stream("/Type /XObject /Subtype /Image /Width " +
-                                     std::to_string(hasImage ? page.imageWidth : 1) + " /Height " +
-                                     std::to_string(hasImage ? page.imageHeight : 1) +
-                                     " /ColorSpace /DeviceRGB /BitsPerComponent 8",
-                                 hasImage ? page.imageRgb : std::string(3, '\xFF')));
+        objects.push_back(
+            stream("/Type /XObject /Subtype /Image /Width " +
+                       std::to_string(hasImage ? page.imageWidth : 1) + " /Height " +
+                       std::to_string(hasImage ? page.imageHeight : 1) +
+                       " /ColorSpace /DeviceRGB /BitsPerComponent 8" +
+                       (page.imageFilter.empty() ? "" : " /Filter " + page.imageFilter),
+                   hasImage ? page.imageData : std::string(3, '\xFF')));
     }
     return assemble(objects);
 }

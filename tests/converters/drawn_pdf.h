@@ -8,8 +8,9 @@ namespace DrawnPdf {
 // A page drawn from raw content-stream operators. Fonts available to the content:
 // /F1 Helvetica, /F2 Helvetica-Bold, /F3 a Japanese Gothic composite font set horizontally,
 // /F4 the same font set vertically (every character's code is its UTF-16 code unit, and a
-// ToUnicode map gives it back). /Im1 is imageRgb (imageWidth x imageHeight, 8-bit RGB), when
-// given.
+// ToUnicode map gives it back), /F5 a Type 3 font with a glyph space ten times a standard em
+// (glyphs "a" and "m", 0.6 of its em wide). /Im1 is imageData (imageWidth x imageHeight, 8-bit
+// RGB, encoded with imageFilter when one is named), when given.
 struct Page {
     std::string content;
     double width = 612;
@@ -17,7 +18,8 @@ struct Page {
     int rotate = 0;
     int imageWidth = 0;
     int imageHeight = 0;
-    std::string imageRgb;
+    std::string imageData;
+    std::string imageFilter; // e.g. "/DCTDecode"; empty: raw samples
 };
 
 std::string makePdf(const std::vector<Page>& pages);

@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "drawn_pdf.h"
 #include "pdf_document.h"
 #include "reading_text.h"
@@ -222,7 +223,7 @@ TEST_F(LayoutPdfTest, ImagesKeepTheirPlaceAndPixels) {
     Page page;
     page.imageWidth = 2;
     page.imageHeight = 1;
-    page.imageRgb = std::string("\xFF\x00\x00\x00\x00\xFF", 6); // red, blue
+    page.imageData = std::string("\xFF\x00\x00\x00\x00\xFF", 6); // red, blue
     page.content = "q 100 0 0 50 72 600 cm /Im1 Do Q\n";
     const PageLayout layout = analyse(page);
     EXPECT_FALSE(layout.hasTextLayer);
@@ -242,6 +243,52 @@ TEST_F(LayoutPdfTest, ImagesKeepTheirPlaceAndPixels) {
     ASSERT_EQ(placedOnly.images.size(), 1U);
     EXPECT_TRUE(placedOnly.images[0].data.empty());
     EXPECT_EQ(placedOnly.images[0].pixelWidth, 2);
+}
+
+TEST_F(LayoutPdfTest, JpegImagesKeepTheirStoredBytes) {
+    // A JPEG made by poppler's own pdftoppm from a page with a red square.
+    Page red;
+    red.width = red.height = 16;
+    red.content = "1 0 0 rg\n" + rect(0, 0, 16, 16, "f");
+    const std::string source = dir.file("red.pdf");
+    TestFixtures::writeFile(source, makePdf({red}));
+    const TestFixtures::ExitStatus made = TestFixtures::runProgram(
+        {"pdftoppm", "-jpeg", "-r", "72", "-singlefile", source, dir.file("red")});
+    ASSERT_TRUE(made.exited && made.code == 0);
+    const std::string jpeg = TestFixtures::readFile(dir.file("red.jpg"));
+    ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+
+    Page page;
+    page.imageWidth = 16;
+    page.imageHeight = 16;
+    page.imageData = jpeg;
+    page.imageFilter = "/DCTDecode";
+    page.content = "q 32 0 0 32 100 100 cm /Im1 Do Q\n";
+    const PageLayout layout = analyse(page);
+    ASSERT_EQ(layout.images.size(), 1U);
+    EXPECT_EQ(layout.images[0].encoding, ImageEncoding::Jpeg);
+    EXPECT_EQ(layout.images[0].data, jpeg);
+    EXPECT_NEAR(layout.images[0].placement.top, 792 - 132, 0.01);
+}
+
+TEST_F(LayoutPdfTest, Type3FontSizesComeFromTheirGlyphWidths) {
+    // Glyph space ten times a standard em, drawn at a nominal size of 1.2: 12 pt text whose
+    // letters stand 1 pt apart (no blank) and whose words stand 7.4 pt apart (a blank).
+    Page page;
+    page.content = "BT /F5 1.2 Tf 1 Tc 72 700 Td (mam) Tj 0 Tc 31 0 Td (am) Tj ET\n";
+    const PageLayout layout = analyse(page);
+    EXPECT_EQ(readingLines(layout), std::vector<std::string>{"mam am"});
+    ASSERT_FALSE(layout.styles.empty());
+    EXPECT_NEAR(layout.styles[0].size, 12, 0.05);
+}
+
+TEST_F(LayoutPdfTest, DegenerateMatricesAreSkipped) {
+    Page page;
+    page.content = "q 0 0 0 0 0 0 cm " + latin(72, 700, 12, "Flattened") + line(0, 0, 10, 10) +
+                   "Q\n" + latin(72, 600, 12, "Still read");
+    const PageLayout layout = analyse(page);
+    EXPECT_EQ(readingLines(layout), std::vector<std::string>{"Still read"});
+    EXPECT_TRUE(layout.lineArt.empty());
 }
 
 TEST_F(LayoutPdfTest, InlineImagesDoNotDerailTheRestOfThePage) {

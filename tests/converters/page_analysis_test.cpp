@@ -434,6 +434,31 @@ TEST(PageAnalysisTest, AlignedColumnsWithoutRulesAreATable) {
     EXPECT_EQ(readingLines(page).back(), "A sentence below the table ends the page.");
 }
 
+TEST(PageAnalysisTest, AnUnruledTableMayHaveRowsWithOneCellFilled) {
+    Sketch sketch;
+    sketch.text(u"Price list", 100, 84, 10); // a title above: not part of the table
+    const std::vector<std::vector<std::u16string>> rows = {
+        {u"Item", u"Qty", u"Price"},
+        {u"Bolts", u"10", u"1,200"},
+        {u"Spare parts", u"", u""},
+        {u"Nuts", u"250", u"30"},
+    };
+    double y = 100;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            sketch.text(row[c], 100 + 120 * static_cast<double>(c), y, 10);
+        }
+        y += 16;
+    }
+    sketch.text(u"Remarks", 100, y, 10); // after the last full row: not part of it either
+    const PageLayout page = sketch.analyse();
+    ASSERT_EQ(page.tables.size(), 1U);
+    EXPECT_EQ(page.tables[0].rowCount(), 4);
+    EXPECT_EQ(readingLines(page),
+              (std::vector<std::string>{"Price list", "Item\tQty\tPrice", "Bolts\t10\t1,200",
+                                        "Spare parts", "Nuts\t250\t30", "Remarks"}));
+}
+
 TEST(PageAnalysisTest, PathsOutsideTablesAreLineArtWithTheirColours) {
     Sketch sketch;
     sketch.fill(Rect{0, 0, 612, 792}, Color{255, 255, 255}); // the paper

@@ -65,7 +65,7 @@ TEST(TextOutputProgramTest, APageWithoutTextIsWrittenEmptyAndNamedOnStderr) {
     first.content = latin(72, 700, 12, "First page");
     scan.imageWidth = 1;
     scan.imageHeight = 1;
-    scan.imageRgb = std::string(3, '\x80');
+    scan.imageData = std::string(3, '\x80');
     scan.content = "q 612 0 0 792 0 0 cm /Im1 Do Q\n";
     last.content = latin(72, 700, 12, "Third page");
     const std::string source = h.file("scan.pdf");

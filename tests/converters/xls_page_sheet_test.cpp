@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
         int row, column, rowSpan, columnSpan;
         std::u16string text;
         int style = kRegular;
+        Layout::Alignment alignment = Layout::Alignment::Left;
     };
     int table(const std::vector<double>& columnEdges, double top, int rows,
               const std::vector<CellSpec>& cells, bool ruled = true) {
@@ -82,6 +84,7 @@ public:
                     y += 14;
                     start = end + 1;
                 }
+                paragraph.alignment = spec.alignment;
                 cell.paragraphs.push_back(paragraph);
             }
             cell.borders.left = cell.borders.top = cell.borders.right = cell.borders.bottom = ruled;
@@ -119,10 +122,10 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     const int title = b.block(250, 40, {u"御見積書"}, kBold);
     const int customer = b.block(50, 80, {u"株式会社サンプル 御中", u"件名：事務機器"});
     const int table = b.table({50, 250, 320, 420, 540}, 130, 5,
-                              {{0, 0, 1, 1, u"品名", kBold},
-                               {0, 1, 1, 1, u"数量", kBold},
-                               {0, 2, 1, 1, u"単価", kBold},
-                               {0, 3, 1, 1, u"金額", kBold},
+                              {{0, 0, 1, 1, u"品名", kBold, Layout::Alignment::Center},
+                               {0, 1, 1, 1, u"数量", kBold, Layout::Alignment::Center},
+                               {0, 2, 1, 1, u"単価", kBold, Layout::Alignment::Center},
+                               {0, 3, 1, 1, u"金額", kBold, Layout::Alignment::Right},
                                {1, 0, 1, 1, u"ノートパソコン"},
                                {1, 1, 1, 1, u"10"},
                                {1, 2, 1, 1, u"120,000"},
@@ -185,6 +188,18 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     EXPECT_TRUE(styleAt(0, 1).bold);
     EXPECT_FALSE(styleAt(2, 0).bordered);
     EXPECT_TRUE(styleAt(9, 0).bordered); // the lower part of the merged "備考" cell
+    EXPECT_EQ(styleAt(5, 0).horizontal, HorizontalAlignment::Center);
+    EXPECT_EQ(styleAt(5, 3).horizontal, HorizontalAlignment::Right);
+    EXPECT_EQ(styleAt(6, 0).horizontal, HorizontalAlignment::General);
+    EXPECT_TRUE(styleAt(6, 2).verticallyCentered);
+    EXPECT_FALSE(styleAt(2, 0).verticallyCentered);
+
+    // the table's rows as tall as drawn (18 points), the text's rows fitted to their content
+    std::map<int, double> tableRows;
+    for (int row = 5; row <= 9; ++row) {
+        tableRows[row] = 18;
+    }
+    EXPECT_EQ(sheet.rowHeights(), tableRows);
 }
 
 // Two tables with different columns share one grid: a cell wider than the sheet's columns is

@@ -23,11 +23,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 } // namespace
 
-std::vector<std::string> readWithXlrd(const std::string& xlsPath,
-                                      const TestFixtures::TempDir& dir) {
+std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestFixtures::TempDir& dir,
+                                      bool withStyles) {
     const std::string output = dir.file("xlrd-dump.txt");
-    const TestFixtures::ExitStatus status =
-        TestFixtures::runProgram({kPython, XLS_DUMP_SCRIPT, xlsPath, output});
+    std::vector<std::string> command = {kPython, XLS_DUMP_SCRIPT, xlsPath, output};
+    if (withStyles) {
+        command.push_back("--styles");
+    }
+    const TestFixtures::ExitStatus status = TestFixtures::runProgram(command);
     EXPECT_TRUE(status.exited && status.code == 0) << "xlrd could not read " << xlsPath;
     return TestFixtures::fileExists(output) ? linesOf(TestFixtures::readFile(output))
                                             : std::vector<std::string>{};

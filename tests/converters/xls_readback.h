@@ -10,8 +10,10 @@
 // python3-xlrd and LibreOffice Calc. Each run uses files and a profile inside the given folder.
 namespace XlsReadback {
 
-// The facts xlrd reads, one a line (see xls_dump.py); a failed run fails the test.
-std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestFixtures::TempDir& dir);
+// The facts xlrd reads, one a line (see xls_dump.py), with the cells' looks and the rows' heights
+// when withStyles; a failed run fails the test.
+std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestFixtures::TempDir& dir,
+                                      bool withStyles = false);
 
 // The bytes xlrd reads from the named stream of a compound file.
 std::string readStreamWithXlrd(const std::string& compoundPath, const std::string& streamName,

@@ -96,6 +96,42 @@ TEST(XlsWorkbookTest, XlrdReadsCellsTypesFormatsMergesAndWidths) {
     EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "quotation.xls"), dir), expected);
 }
 
+TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.addSheet(u("Looks"));
+    CellStyle boldCentered;
+    boldCentered.bold = true;
+    boldCentered.horizontal = HorizontalAlignment::Center;
+    boldCentered.verticallyCentered = true;
+    CellStyle ruled;
+    ruled.bordered = true;
+    CellStyle wrappedRight;
+    wrappedRight.wrapText = true;
+    wrappedRight.horizontal = HorizontalAlignment::Right;
+    sheet.setText(0, 0, u("見出し"), boldCentered);
+    sheet.setNumber(0, 1, 5, ruled);
+    sheet.setBlank(0, 2, ruled);
+    sheet.setText(1, 0, u("二行の\nセル"), wrappedRight);
+    sheet.setText(1, 1, u("普通"));
+    sheet.setRowHeight(1, 30.5);
+    sheet.setRowHeight(40, 12); // a row with a height and no cells
+    const std::vector<std::string> expected = {
+        R"x(sheet "Looks")x",
+        R"x(cell 0 0 text "見出し")x",
+        R"x(style 0 0 bold=1 wrap=0 border=0,0,0,0 hor=2 vert=1)x",
+        R"x(cell 0 1 number 5.0 "General")x",
+        R"x(style 0 1 bold=0 wrap=0 border=1,1,1,1 hor=0 vert=2)x",
+        R"x(style 0 2 bold=0 wrap=0 border=1,1,1,1 hor=0 vert=2)x",
+        R"x(cell 1 0 text "二行の\nセル")x",
+        R"x(style 1 0 bold=0 wrap=1 border=0,0,0,0 hor=3 vert=2)x",
+        R"x(cell 1 1 text "普通")x",
+        R"x(height 1 610)x",
+        R"x(height 40 240)x",
+    };
+    EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "looks.xls"), dir, true), expected);
+}
+
 TEST(XlsWorkbookTest, CalcShowsEveryCellAsWritten) {
     TempDir dir;
     Workbook book;
@@ -146,6 +182,83 @@ TEST(XlsWorkbookTest, LongStringTableReadsBackWhole) {
             ASSERT_EQ(lines[1 + 2 * i + column], expected);
         }
     }
+}
+
+struct RecordInfo {
+    unsigned type;
+    std::size_t offset;
+    std::string body;
+};
+
+unsigned word(const std::string& bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+unsigned dword(const std::string& bytes, std::size_t at) {
+    return word(bytes, at) | word(bytes, at + 2) << 16;
+}
+
+// The records of a workbook stream up to the padding after the last EOF.
+std::vector<RecordInfo> recordsOf(const std::string& stream) {
+    std::vector<RecordInfo> records;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+        const unsigned type = word(stream, at);
+        const unsigned length = word(stream, at + 2);
+        if (type == 0) {
+            break;
+        }
+        records.push_back({type, at, stream.substr(at + 4, length)});
+        at += 4 + length;
+    }
+    return records;
+}
+
+// Each sheet's records in the order Excel expects, at the offset its BOUNDSHEET gives, and a
+// used area that covers the rows given only a height.
+TEST(XlsWorkbookTest, SheetRecordsInExcelsOrder) {
+    Workbook book;
+    Worksheet& first = book.addSheet(u("One"));
+    first.setText(2, 1, u("a"));
+    first.setNumber(5, 3, 1.5);
+    first.setRowHeight(40, 20);
+    first.setColumnWidth(1, 10);
+    first.mergeCells({5, 6, 3, 4});
+    book.addSheet(u("Two"));
+    const std::vector<RecordInfo> records = recordsOf(book.workbookStream());
+
+    std::vector<std::size_t> sheetOffsets;
+    for (const RecordInfo& record : records) {
+        if (record.type == 0x0085) {
+            sheetOffsets.push_back(dword(record.body, 0));
+        }
+    }
+    ASSERT_EQ(sheetOffsets.size(), 2u);
+    std::vector<std::vector<unsigned>> sheetTypes;
+    RecordInfo dimensionsOfFirst{};
+    for (const RecordInfo& record : records) {
+        if (record.offset == sheetOffsets[0] || record.offset == sheetOffsets[1]) {
+            sheetTypes.emplace_back();
+        }
+        if (!sheetTypes.empty()) {
+            sheetTypes.back().push_back(record.type);
+            if (record.type == 0x0200 && sheetTypes.size() == 1) {
+                dimensionsOfFirst = record;
+            }
+        }
+    }
+    // BOF, DEFCOLWIDTH, COLINFO, DIMENSIONS, the block of rows 0-31 (two ROW records, then their
+    // cells), the block of rows 32-63 (row 40), WINDOW2, MERGEDCELLS, EOF
+    const std::vector<std::vector<unsigned>> expected = {
+        {0x0809, 0x0055, 0x007D, 0x0200, 0x0208, 0x0208, 0x00FD, 0x0203, 0x0208, 0x023E, 0x00E5,
+         0x000A},
+        {0x0809, 0x0055, 0x0200, 0x023E, 0x000A},
+    };
+    EXPECT_EQ(sheetTypes, expected);
+    ASSERT_EQ(dimensionsOfFirst.body.size(), 14u);
+    EXPECT_EQ(dword(dimensionsOfFirst.body, 0), 2u);  // first row
+    EXPECT_EQ(dword(dimensionsOfFirst.body, 4), 41u); // after the last row
+    EXPECT_EQ(word(dimensionsOfFirst.body, 8), 1u);   // first column
+    EXPECT_EQ(word(dimensionsOfFirst.body, 10), 4u);  // after the last column
 }
 
 TEST(XlsWorkbookTest, EmptyWorkbookStillHasOneSheet) {
