@@ -13,7 +13,7 @@ PACKAGES=(
   libhpdf-dev libpodofo-dev libcairo2-dev
   locales file libxml2-utils python3
   python3-xlrd libreoffice-calc
-  nlohmann-json3-dev
+  nlohmann-json3-dev libreoffice-writer
 )
 
 missing=()
