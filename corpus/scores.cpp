@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
 
 namespace Corpus {
 namespace {
@@ -36,43 +35,73 @@ bool cellMatches(const TruthCell& truth, const FoundCell& found, bool typed) {
     return !found.text.empty() && normalizedCellText(found.text) == normalizedCellText(truth.text);
 }
 
-struct Origin {
-    std::size_t sheet;
-    long row;
-    long column;
-    bool operator<(const Origin& other) const {
-        return std::tie(sheet, row, column) < std::tie(other.sheet, other.row, other.column);
-    }
-};
-
-const FoundCell* cellAt(const FoundOutput& output, const Origin& origin, const TruthCell& cell) {
-    const FoundGrid& grid = output.sheets[origin.sheet];
-    const long row = origin.row + cell.row;
-    const long column = origin.column + cell.column;
-    if (row < 0 || column < 0 || row >= static_cast<long>(grid.size()) ||
-        column >= static_cast<long>(grid[row].size())) {
-        return nullptr;
-    }
-    return &grid[row][column];
+bool isEmpty(const FoundCell& cell) {
+    return !cell.number && withoutBlanks(cell.text).empty();
 }
 
-// Every placement of the table's top-left cell under which at least one true cell matches.
-std::set<Origin> candidateOrigins(const TruthTable& table, const FoundOutput& output) {
-    std::set<Origin> origins;
-    for (std::size_t s = 0; s < output.sheets.size(); ++s) {
-        const FoundGrid& grid = output.sheets[s];
-        for (std::size_t r = 0; r < grid.size(); ++r) {
-            for (std::size_t c = 0; c < grid[r].size(); ++c) {
-                for (const TruthCell& cell : table.cells) {
-                    if (cellMatches(cell, grid[r][c], output.typed)) {
-                        origins.insert(Origin{s, static_cast<long>(r) - cell.row,
-                                              static_cast<long>(c) - cell.column});
-                    }
-                }
+// The rows of a grid a table would cover if its first row were at firstRow, with the columns
+// that are empty in every one of those rows left out: a layout that spreads a table over a
+// finer grid (merged cells, spacer columns) still has each value in its own column.
+FoundGrid compactBand(const FoundGrid& grid, long firstRow, int rows) {
+    FoundGrid band(static_cast<std::size_t>(rows));
+    std::size_t width = 0;
+    for (int i = 0; i < rows; ++i) {
+        const long row = firstRow + i;
+        if (row >= 0 && row < static_cast<long>(grid.size())) {
+            width = std::max(width, grid[row].size());
+        }
+    }
+    for (std::size_t column = 0; column < width; ++column) {
+        bool used = false;
+        for (int i = 0; i < rows && !used; ++i) {
+            const long row = firstRow + i;
+            used = row >= 0 && row < static_cast<long>(grid.size()) && column < grid[row].size() &&
+                   !isEmpty(grid[row][column]);
+        }
+        if (!used) {
+            continue;
+        }
+        for (int i = 0; i < rows; ++i) {
+            const long row = firstRow + i;
+            const bool inside =
+                row >= 0 && row < static_cast<long>(grid.size()) && column < grid[row].size();
+            band[i].push_back(inside ? grid[row][column] : FoundCell{});
+        }
+    }
+    return band;
+}
+
+// Cells of the table found in the band with the table's first column at firstColumn.
+int matchesAt(const TruthTable& table, const FoundGrid& band, long firstColumn, bool typed) {
+    int found = 0;
+    for (const TruthCell& cell : table.cells) {
+        const long column = firstColumn + cell.column;
+        const std::vector<FoundCell>& row = band[cell.row];
+        if (column >= 0 && column < static_cast<long>(row.size()) &&
+            cellMatches(cell, row[column], typed)) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+// The most cells of the table found with its first row at firstRow of the grid.
+int bestInBand(const TruthTable& table, const FoundGrid& grid, long firstRow, bool typed) {
+    const FoundGrid band = compactBand(grid, firstRow, table.rows);
+    std::set<long> firstColumns;
+    for (const TruthCell& cell : table.cells) {
+        const std::vector<FoundCell>& row = band[cell.row];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (cellMatches(cell, row[c], typed)) {
+                firstColumns.insert(static_cast<long>(c) - cell.column);
             }
         }
     }
-    return origins;
+    int best = 0;
+    for (long firstColumn : firstColumns) {
+        best = std::max(best, matchesAt(table, band, firstColumn, typed));
+    }
+    return best;
 }
 
 int longestIncreasing(const std::vector<std::size_t>& positions) {
@@ -142,15 +171,11 @@ std::string withoutBlanks(const std::string& text) {
 
 int cellsFound(const TruthTable& table, const FoundOutput& output) {
     int best = 0;
-    for (const Origin& origin : candidateOrigins(table, output)) {
-        int found = 0;
-        for (const TruthCell& cell : table.cells) {
-            const FoundCell* candidate = cellAt(output, origin, cell);
-            if (candidate != nullptr && cellMatches(cell, *candidate, output.typed)) {
-                ++found;
-            }
+    for (const FoundGrid& grid : output.sheets) {
+        for (long firstRow = 1 - table.rows; firstRow < static_cast<long>(grid.size());
+             ++firstRow) {
+            best = std::max(best, bestInBand(table, grid, firstRow, output.typed));
         }
-        best = std::max(best, found);
     }
     return best;
 }

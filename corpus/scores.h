@@ -21,8 +21,11 @@ struct Score {
 
 // Cell accuracy of one table: each true cell's text must be at its row and column relative to
 // where the table was found. The table is placed where the most of its cells agree (any grid,
-// any offset). In a typed output a number must be a number of that value; in text, the text
-// as drawn. Blanks at either end and repeated blanks inside do not count.
+// any offset); columns empty in every row the table covers are not counted as columns, so a
+// table laid over a finer grid with merged cells is read as the user sees it, while rows
+// (empty ones too) count as they are. In a typed output a number must be a number of that
+// value; in text, the text as drawn. Blanks at either end and repeated blanks inside do not
+// count.
 int cellsFound(const TruthTable& table, const FoundOutput& output);
 
 // Sentences of the document in reading order that appear in the output text in that order:

@@ -136,6 +136,33 @@ TEST(ScorerTest, EachFaultCostsTheCellsItSpoils) {
              g = lines;
          },
          1}, // cells of one table column are three lines apart, not one
+        {"an empty row after every row",
+         [](FoundGrid& g) {
+             FoundGrid spaced;
+             for (const auto& row : g) {
+                 spaced.push_back(row);
+                 spaced.push_back({});
+             }
+             g = spaced;
+         },
+         3}, // one table row at most
+        {"spread over a finer grid with empty spacer columns, as merged cells do",
+         [](FoundGrid& g) {
+             for (auto& row : g) {
+                 row.resize(3);
+                 row.insert(row.begin() + 2, 2, FoundCell{});
+                 row.insert(row.begin() + 1, FoundCell{});
+             }
+         },
+         8},
+        {"the header one column off its values in a finer grid",
+         [](FoundGrid& g) {
+             for (std::size_t r = 0; r < g.size(); ++r) {
+                 g[r].resize(3);
+                 g[r].insert(g[r].begin() + (r == 0 ? 2 : 1), FoundCell{});
+             }
+         },
+         4}, // the values sit one column right of 数量 and 金額: only 品名, 数量 and column 1
         {"rows swapped", [](FoundGrid& g) { std::swap(g[1], g[2]); },
          3}, // the header, or one body row
     };
