@@ -223,6 +223,29 @@ TEST(XlsPageSheetTest, TablesWithDifferentColumnsShareOneGrid) {
     EXPECT_EQ(readBack(book, dir), expected);
 }
 
+// Text a little left of the table goes into its first column, not a sliver of its own; text
+// well right of it gets a column reaching to the text's end.
+TEST(XlsPageSheetTest, TextNearTheTableJoinsItsColumns) {
+    PageBuilder b;
+    const int near = b.block(90, 40, {u"少し左"});
+    const int table = b.table({100, 200, 300}, 100, 1, {{0, 0, 1, 1, u"A"}, {0, 1, 1, 1, u"B"}});
+    const int right = b.block(400, 200, {u"右側"});
+    b.order({{Kind::Block, near}, {Kind::Table, table}, {Kind::Block, right}});
+    Workbook book;
+    addPageSheet(book, b.page());
+    const Worksheet& sheet = *book.sheets().front();
+    std::vector<std::pair<int, int>> positions;
+    for (const auto& [position, cell] : sheet.cells()) {
+        positions.push_back(position);
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {2, 0}, {2, 1}, {4, 2}};
+    EXPECT_EQ(positions, expected);
+    ASSERT_EQ(sheet.columnWidths().size(), 3u); // 100, 100, and 300 to 600 points
+    EXPECT_NEAR(sheet.columnWidths().at(0), (100 * 96.0 / 72 - 5) / 7, 1e-9);
+    EXPECT_NEAR(sheet.columnWidths().at(1), (100 * 96.0 / 72 - 5) / 7, 1e-9);
+    EXPECT_NEAR(sheet.columnWidths().at(2), (300 * 96.0 / 72 - 5) / 7, 1e-9);
+}
+
 TEST(XlsPageSheetTest, TextWithoutTablesOneLinePerRowInReadingOrder) {
     PageBuilder b(2);
     const int left = b.block(50, 100, {u"第一段の一行目", u"第一段の二行目"});
