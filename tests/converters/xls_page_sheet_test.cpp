@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -288,6 +290,68 @@ TEST(XlsPageSheetTest, BrokenReferencesAreSkipped) {
     ASSERT_EQ(sheet.cells().size(), 1u);
     EXPECT_EQ(std::get<icu::UnicodeString>(sheet.cells().begin()->second.value),
               icu::UnicodeString(u"ok"));
+}
+
+// Pages of random tables (overlapping spans, edges closer than the tolerance, cells outside
+// the grid, many columns) and text anywhere: the sheet is always written and xlrd reads it.
+TEST(XlsPageSheetTest, RandomPagesAlwaysGiveAReadableWorkbook) {
+    std::mt19937 random(20261212);
+    const auto uniform = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const std::u16string texts[] = {u"", u"10", u"120,000", u"△500", u"表", u"二行\n目", u"007"};
+    Workbook book;
+    for (int index = 0; index < 60; ++index) {
+        PageBuilder b(index);
+        std::vector<Layout::FlowItem> order;
+        for (int t = uniform(0, 3); t > 0; --t) {
+            std::vector<double> edges = {static_cast<double>(uniform(0, 100))};
+            for (int c = uniform(1, 300); c > 0; --c) {
+                edges.push_back(edges.back() + uniform(1, 40));
+            }
+            const int rows = uniform(1, 6);
+            std::vector<PageBuilder::CellSpec> cells;
+            for (int k = uniform(0, 20); k > 0; --k) {
+                const int columns = static_cast<int>(edges.size()) - 1;
+                cells.push_back({uniform(-1, rows), uniform(-1, columns), uniform(0, 3),
+                                 uniform(0, 4), texts[uniform(0, 6)]});
+            }
+            order.push_back({Kind::Table, b.table(edges, uniform(0, 800), 0, {}, uniform(0, 1))});
+            // cells set after the table so they may lie outside its grid
+            auto& table = b.page().tables.back();
+            table.rowEdges.clear();
+            for (int r = 0; r <= rows; ++r) {
+                table.rowEdges.push_back(table.box.top + 18.0 * r);
+            }
+            for (const auto& spec : cells) {
+                Layout::TableCell cell;
+                cell.row = spec.row;
+                cell.column = spec.column;
+                cell.rowSpan = spec.rowSpan;
+                cell.columnSpan = spec.columnSpan;
+                if (!spec.text.empty()) {
+                    Layout::Paragraph paragraph;
+                    paragraph.lines.resize(1);
+                    paragraph.lines[0].runs.push_back({spec.text, {}, uniform(-1, 3)});
+                    cell.paragraphs.push_back(paragraph);
+                }
+                table.cells.push_back(cell);
+            }
+        }
+        for (int k = uniform(0, 4); k > 0; --k) {
+            order.push_back({Kind::Block, b.block(uniform(-50, 700), uniform(0, 800),
+                                                  {texts[uniform(1, 6)], texts[uniform(1, 6)]})});
+        }
+        if (uniform(0, 1) == 1) {
+            b.order(order);
+        }
+        EXPECT_NO_THROW(addPageSheet(book, b.page())) << "page " << index;
+    }
+    TempDir dir;
+    const std::vector<std::string> lines = readBack(book, dir);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("sheet ", 0) == 0; }),
+              60);
 }
 
 TEST(XlsPageSheetTest, LinesBeyondTheLastRowAreCounted) {
