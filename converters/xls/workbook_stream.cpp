@@ -40,7 +40,7 @@ std::string bof(std::uint16_t substream) {
     putU16(body, substream);
     putU16(body, 0x0DBB);     // build
     putU16(body, 0x07CC);     // year
-    putU32(body, 0x000040C1); // file history flags as Excel 2003 writes them
+    putU32(body, 0x000040C1); // file history flags
     // lowest BIFF version that reads the file, and the version that wrote it
     putU32(body, 0x00000106);
     return body;
