@@ -11,7 +11,7 @@ namespace Converter::Xls {
 enum class RecordType : std::uint16_t {
     Eof = 0x000A,
     CodePage = 0x0042,
-    ColumnWidth = 0x0055, // DEFCOLWIDTH
+    DefaultColumnWidth = 0x0055,
     Window1 = 0x003D,
     Continue = 0x003C,
     ColumnInfo = 0x007D, // COLINFO

@@ -11,6 +11,9 @@ namespace Converter::Xls {
 namespace {
 
 constexpr double kEdgeTolerance = 3.0; // points within which two column edges are one
+// Text starting this far outside the tables gets a column of its own; text nearer goes into the
+// tables' outer columns rather than into a sliver of a column.
+constexpr double kOwnColumnMinimum = 24.0;
 constexpr double kDefaultLineHeight = 12.0;
 constexpr double kMinimumTableRowHeight = 13.5; // fits the sheet's 11-point font
 
@@ -26,7 +29,7 @@ icu::UnicodeString toUnicode(const std::u16string& text) {
 }
 
 // The sheet's column edges: the tables' column edges, with a column added on the left or right
-// for text that starts outside them.
+// for text that starts well outside them.
 class ColumnGrid {
 public:
     explicit ColumnGrid(const Layout::PageLayout& page) {
@@ -49,15 +52,15 @@ public:
         bool textRightOfTables = false;
         for (const Layout::TextBlock& block : page.blocks) {
             leftmost = std::min(leftmost, block.box.left);
-            if (block.box.left > m_edges.back() - kEdgeTolerance) {
+            if (block.box.left > m_edges.back() + kOwnColumnMinimum) {
                 textRightOfTables = true;
                 rightmost = std::max(rightmost, block.box.right);
             }
         }
-        if (leftmost < m_edges.front() - kEdgeTolerance) {
+        if (leftmost < m_edges.front() - kOwnColumnMinimum) {
             m_edges.insert(m_edges.begin(), leftmost);
         }
-        if (textRightOfTables && rightmost > m_edges.back() + kEdgeTolerance) {
+        if (textRightOfTables) {
             m_edges.push_back(rightmost);
         }
     }

@@ -38,9 +38,10 @@ std::string bof(std::uint16_t substream) {
     std::string body;
     putU16(body, 0x0600); // BIFF8
     putU16(body, substream);
-    putU16(body, 0x0DBB); // build
-    putU16(body, 0x07CC); // year
-    putU32(body, 0x000040C1);
+    putU16(body, 0x0DBB);     // build
+    putU16(body, 0x07CC);     // year
+    putU32(body, 0x000040C1); // file history flags
+    // lowest BIFF version that reads the file, and the version that wrote it
     putU32(body, 0x00000106);
     return body;
 }
@@ -329,7 +330,7 @@ void appendMergedCells(std::string& out, const std::vector<CellRange>& ranges) {
 void appendSheet(std::string& out, const Worksheet& sheet, bool first,
                  const SharedStrings& strings) {
     appendRecord(out, RecordType::Bof, bof(kSheetSubstream));
-    appendRecord(out, RecordType::ColumnWidth, u16Body(8));
+    appendRecord(out, RecordType::DefaultColumnWidth, u16Body(8));
     for (const auto& [column, characters] : sheet.columnWidths()) {
         appendRecord(out, RecordType::ColumnInfo, columnInfo(column, characters));
     }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,29 @@ TEST(XlsPageSheetTest, TablesWithDifferentColumnsShareOneGrid) {
     EXPECT_EQ(readBack(book, dir), expected);
 }
 
+// Text a little left of the table goes into its first column, not a sliver of its own; text
+// well right of it gets a column reaching to the text's end.
+TEST(XlsPageSheetTest, TextNearTheTableJoinsItsColumns) {
+    PageBuilder b;
+    const int near = b.block(90, 40, {u"少し左"});
+    const int table = b.table({100, 200, 300}, 100, 1, {{0, 0, 1, 1, u"A"}, {0, 1, 1, 1, u"B"}});
+    const int right = b.block(400, 200, {u"右側"});
+    b.order({{Kind::Block, near}, {Kind::Table, table}, {Kind::Block, right}});
+    Workbook book;
+    addPageSheet(book, b.page());
+    const Worksheet& sheet = *book.sheets().front();
+    std::vector<std::pair<int, int>> positions;
+    for (const auto& [position, cell] : sheet.cells()) {
+        positions.push_back(position);
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {2, 0}, {2, 1}, {4, 2}};
+    EXPECT_EQ(positions, expected);
+    ASSERT_EQ(sheet.columnWidths().size(), 3u); // 100, 100, and 300 to 600 points
+    EXPECT_NEAR(sheet.columnWidths().at(0), (100 * 96.0 / 72 - 5) / 7, 1e-9);
+    EXPECT_NEAR(sheet.columnWidths().at(1), (100 * 96.0 / 72 - 5) / 7, 1e-9);
+    EXPECT_NEAR(sheet.columnWidths().at(2), (300 * 96.0 / 72 - 5) / 7, 1e-9);
+}
+
 TEST(XlsPageSheetTest, TextWithoutTablesOneLinePerRowInReadingOrder) {
     PageBuilder b(2);
     const int left = b.block(50, 100, {u"第一段の一行目", u"第一段の二行目"});
@@ -265,6 +290,68 @@ TEST(XlsPageSheetTest, BrokenReferencesAreSkipped) {
     ASSERT_EQ(sheet.cells().size(), 1u);
     EXPECT_EQ(std::get<icu::UnicodeString>(sheet.cells().begin()->second.value),
               icu::UnicodeString(u"ok"));
+}
+
+// Pages of random tables (overlapping spans, edges closer than the tolerance, cells outside
+// the grid, many columns) and text anywhere: the sheet is always written and xlrd reads it.
+TEST(XlsPageSheetTest, RandomPagesAlwaysGiveAReadableWorkbook) {
+    std::mt19937 random(20261212);
+    const auto uniform = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const std::u16string texts[] = {u"", u"10", u"120,000", u"△500", u"表", u"二行\n目", u"007"};
+    Workbook book;
+    for (int index = 0; index < 60; ++index) {
+        PageBuilder b(index);
+        std::vector<Layout::FlowItem> order;
+        for (int t = uniform(0, 3); t > 0; --t) {
+            std::vector<double> edges = {static_cast<double>(uniform(0, 100))};
+            for (int c = uniform(1, 300); c > 0; --c) {
+                edges.push_back(edges.back() + uniform(1, 40));
+            }
+            const int rows = uniform(1, 6);
+            std::vector<PageBuilder::CellSpec> cells;
+            for (int k = uniform(0, 20); k > 0; --k) {
+                const int columns = static_cast<int>(edges.size()) - 1;
+                cells.push_back({uniform(-1, rows), uniform(-1, columns), uniform(0, 3),
+                                 uniform(0, 4), texts[uniform(0, 6)]});
+            }
+            order.push_back({Kind::Table, b.table(edges, uniform(0, 800), 0, {}, uniform(0, 1))});
+            // cells set after the table so they may lie outside its grid
+            auto& table = b.page().tables.back();
+            table.rowEdges.clear();
+            for (int r = 0; r <= rows; ++r) {
+                table.rowEdges.push_back(table.box.top + 18.0 * r);
+            }
+            for (const auto& spec : cells) {
+                Layout::TableCell cell;
+                cell.row = spec.row;
+                cell.column = spec.column;
+                cell.rowSpan = spec.rowSpan;
+                cell.columnSpan = spec.columnSpan;
+                if (!spec.text.empty()) {
+                    Layout::Paragraph paragraph;
+                    paragraph.lines.resize(1);
+                    paragraph.lines[0].runs.push_back({spec.text, {}, uniform(-1, 3)});
+                    cell.paragraphs.push_back(paragraph);
+                }
+                table.cells.push_back(cell);
+            }
+        }
+        for (int k = uniform(0, 4); k > 0; --k) {
+            order.push_back({Kind::Block, b.block(uniform(-50, 700), uniform(0, 800),
+                                                  {texts[uniform(1, 6)], texts[uniform(1, 6)]})});
+        }
+        if (uniform(0, 1) == 1) {
+            b.order(order);
+        }
+        EXPECT_NO_THROW(addPageSheet(book, b.page())) << "page " << index;
+    }
+    TempDir dir;
+    const std::vector<std::string> lines = readBack(book, dir);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("sheet ", 0) == 0; }),
+              60);
 }
 
 TEST(XlsPageSheetTest, LinesBeyondTheLastRowAreCounted) {

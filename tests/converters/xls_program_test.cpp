@@ -197,7 +197,7 @@ TEST(XlsProgramTest, PageWithoutTextBecomesAnEmptySheet) {
     DrawnPdf::Page scan;
     scan.imageWidth = 1;
     scan.imageHeight = 1;
-    scan.imageRgb = std::string(3, '\x80');
+    scan.imageData = std::string(3, '\x80');
     scan.content = "q 500 0 0 700 50 50 cm /Im1 Do Q\n";
     DrawnPdf::Page text;
     text.content = DrawnPdf::latin(50, 700, 12, "After the scan");
