@@ -68,6 +68,7 @@ struct Parts {
     char16_t triangle = 0;
     char16_t currency = 0; // ¥ or ￥ before the digits
     bool yenSuffix = false;
+    bool closingDash = false; // "¥1,000-": the amount and nothing more
     bool percent = false;
     bool grouped = false;
     std::string integerDigits;
@@ -139,6 +140,8 @@ std::optional<Parts> parse(const std::u16string& s) {
         parts.percent = true;
     } else if (take(kYenSuffix)) {
         parts.yenSuffix = true;
+    } else if (parts.currency != 0 && parts.negative == Negative::None && take(u'-')) {
+        parts.closingDash = true;
     }
     if (parts.negative == Negative::Parentheses && !take(u')')) {
         return std::nullopt;
@@ -192,9 +195,10 @@ icu::UnicodeString formatOf(const Parts& parts) {
         return u"General";
     }
     const icu::UnicodeString prefix = parts.currency != 0 ? quoted(parts.currency) : "";
-    const icu::UnicodeString suffix = parts.percent     ? icu::UnicodeString(u"%")
-                                      : parts.yenSuffix ? quoted(kYenSuffix)
-                                                        : icu::UnicodeString();
+    const icu::UnicodeString suffix = parts.percent       ? icu::UnicodeString(u"%")
+                                      : parts.yenSuffix   ? quoted(kYenSuffix)
+                                      : parts.closingDash ? quoted(u'-')
+                                                          : icu::UnicodeString();
     const icu::UnicodeString positive = prefix + number + suffix;
     switch (parts.negative) {
     case Negative::Triangle:

@@ -1,6 +1,7 @@
-// The BIFF8 records of a workbook: the globals (fonts, number formats, cell formats, sheets and
-// shared strings), then one substream per sheet.
+// The BIFF8 records of a workbook: the globals (cell formats, sheets and shared strings), then
+// one substream per sheet.
 #include "biff_records.h"
+#include "cell_formats.h"
 #include "compound_file.h"
 #include "little_endian.h"
 #include "shared_strings.h"
@@ -18,21 +19,10 @@ constexpr std::uint16_t kGlobalsSubstream = 0x0005;
 constexpr std::uint16_t kSheetSubstream = 0x0010;
 constexpr std::uint16_t kUtf16CodePage = 1200;
 
-constexpr std::uint16_t kFirstCustomFormat = 164;
-constexpr std::uint16_t kStyleXfCount = 15;
-constexpr std::uint16_t kDefaultCellXf = 15;
-constexpr std::uint16_t kFirstCellXf = 16;
-constexpr std::uint16_t kRegularFont = 0;
-constexpr std::uint16_t kBoldFont = 5; // index 4 does not exist in the font list
 constexpr std::size_t kRowsPerBlock = 32;
 constexpr std::size_t kRangesPerMergeRecord = 1026;
 
-constexpr char16_t kFontName[] = u"ＭＳ Ｐゴシック";
-constexpr std::uint16_t kFontHeightTwips = 220;
 constexpr std::uint16_t kRowHeightTwips = 270;
-constexpr std::uint8_t kShiftJisCharset = 128;
-constexpr std::uint16_t kAutomaticColour = 0x7FFF;
-constexpr std::uint16_t kBlack = 8;
 
 std::string bof(std::uint16_t substream) {
     std::string body;
@@ -64,121 +54,6 @@ std::string window1() {
     putU16(body, 1);      // selected sheets
     putU16(body, 0x0258); // tab bar width ratio
     return body;
-}
-
-std::string font(bool bold) {
-    std::string body;
-    putU16(body, kFontHeightTwips);
-    putU16(body, bold ? 0x0001 : 0); // bold also flagged here for older readers; no italic
-    putU16(body, kAutomaticColour);
-    putU16(body, bold ? 700 : 400);
-    putU16(body, 0); // no super- or subscript
-    putU8(body, 0);  // no underline
-    putU8(body, 0);  // family
-    putU8(body, kShiftJisCharset);
-    putU8(body, 0);
-    putShortString(body, icu::UnicodeString(kFontName));
-    return body;
-}
-
-std::string format(std::uint16_t id, const icu::UnicodeString& code) {
-    std::string body;
-    putU16(body, id);
-    putLongString(body, code);
-    return body;
-}
-
-struct XfFields {
-    std::uint16_t font = kRegularFont;
-    std::uint16_t format = 0;
-    bool styleXf = false;
-    HorizontalAlignment horizontal = HorizontalAlignment::General;
-    bool wrap = false;
-    bool verticallyCentered = false;
-    bool bordered = false;
-    std::uint8_t changedAttributes = 0;
-};
-
-std::string xf(const XfFields& fields) {
-    std::string body;
-    putU16(body, fields.font);
-    putU16(body, fields.format);
-    putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
-    putU8(body, static_cast<std::uint32_t>(fields.horizontal) | (fields.wrap ? 0x08 : 0) |
-                    (fields.verticallyCentered ? 0x10 : 0x20));
-    putU8(body, 0); // no rotation
-    putU8(body, 0); // no indent
-    putU8(body, fields.changedAttributes);
-    if (fields.bordered) {
-        putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
-        putU32(body, std::uint32_t{kBlack} | (std::uint32_t{kBlack} << 7));
-    } else {
-        putU32(body, 0);
-        putU32(body, 0);
-    }
-    putU16(body, 0x20C0); // no fill, default pattern colours
-    return body;
-}
-
-std::string builtInNormalStyle() {
-    std::string body;
-    putU16(body, 0x8000); // built-in style on XF 0
-    putU8(body, 0);       // "Normal"
-    putU8(body, 0xFF);
-    return body;
-}
-
-// Number format ids of the styles' formats: 0 for "General", custom ids from 164 otherwise.
-std::map<icu::UnicodeString, std::uint16_t> numberFormatIds(const std::vector<CellStyle>& styles) {
-    std::map<icu::UnicodeString, std::uint16_t> ids;
-    std::uint16_t next = kFirstCustomFormat;
-    for (const CellStyle& style : styles) {
-        if (style.numberFormat != icu::UnicodeString(u"General") &&
-            ids.try_emplace(style.numberFormat, next).second) {
-            ++next;
-        }
-    }
-    return ids;
-}
-
-void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles) {
-    const auto formatIds = numberFormatIds(styles);
-    std::vector<std::pair<std::uint16_t, icu::UnicodeString>> byId;
-    for (const auto& [code, id] : formatIds) {
-        byId.emplace_back(id, code);
-    }
-    std::sort(byId.begin(), byId.end());
-    for (const auto& [id, code] : byId) {
-        appendRecord(out, RecordType::Format, format(id, code));
-    }
-    for (std::uint16_t i = 0; i < kStyleXfCount; ++i) {
-        appendRecord(out, RecordType::Xf, xf({.styleXf = true}));
-    }
-    appendRecord(out, RecordType::Xf, xf({}));
-    for (const CellStyle& style : styles) {
-        XfFields fields;
-        const auto id = formatIds.find(style.numberFormat);
-        if (id != formatIds.end()) {
-            fields.format = id->second;
-            fields.changedAttributes |= 0x04;
-        }
-        if (style.bold) {
-            fields.font = kBoldFont;
-            fields.changedAttributes |= 0x08;
-        }
-        fields.horizontal = style.horizontal;
-        fields.wrap = style.wrapText;
-        fields.verticallyCentered = style.verticallyCentered;
-        if (style.wrapText || style.verticallyCentered ||
-            style.horizontal != HorizontalAlignment::General) {
-            fields.changedAttributes |= 0x10;
-        }
-        if (style.bordered) {
-            fields.bordered = true;
-            fields.changedAttributes |= 0x20;
-        }
-        appendRecord(out, RecordType::Xf, xf(fields));
-    }
 }
 
 std::string cellHeader(int row, int column, std::uint16_t style) {
@@ -377,12 +252,7 @@ std::string Workbook::workbookStream() const {
     appendRecord(out, RecordType::Bof, bof(kGlobalsSubstream));
     appendRecord(out, RecordType::CodePage, u16Body(kUtf16CodePage));
     appendRecord(out, RecordType::Window1, window1());
-    for (int i = 0; i < 4; ++i) {
-        appendRecord(out, RecordType::Font, font(false));
-    }
-    appendRecord(out, RecordType::Font, font(true));
-    appendFormatsAndXfs(out, m_styles.styles());
-    appendRecord(out, RecordType::Style, builtInNormalStyle());
+    appendCellFormats(out, m_styles.styles());
     std::vector<std::size_t> sheetOffsetFields;
     for (const Worksheet* sheet : sheets) {
         sheetOffsetFields.push_back(out.size() + 4);

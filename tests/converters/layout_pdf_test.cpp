@@ -217,6 +217,12 @@ TEST_F(LayoutPdfTest, RuledTableAndLineArtFromTheContentStream) {
     EXPECT_EQ(layout.lineArt[1].fill, (Color{0, 128, 0}));
     EXPECT_FALSE(layout.lineArt[1].stroke);
     EXPECT_NEAR(layout.lineArt[1].bounds.top, 792 - 550, 0.01);
+    // Everything lies between the table's left rule and the diagonal's right end, the
+    // diagonal's top and the square's bottom.
+    EXPECT_NEAR(layout.content.left, 100, 0.01);
+    EXPECT_NEAR(layout.content.right, 450, 0.01);
+    EXPECT_NEAR(layout.content.top, 92, 0.01);
+    EXPECT_NEAR(layout.content.bottom, 792 - 500, 0.01);
 }
 
 TEST_F(LayoutPdfTest, ImagesKeepTheirPlaceAndPixels) {

@@ -56,6 +56,7 @@ void fillQuotation(Workbook& book) {
     sheet.setColumnWidth(0, 20.5);
     sheet.setColumnWidth(3, 12);
     Worksheet& second = book.addSheet(u("Page 1")); // renamed to stay unique
+    put(second, 0, 0, "¥1,000-");
     put(second, 3, 2, "備考：納期は２週間");
     second.mergeCells({3, 5, 2, 4});
 }
@@ -90,6 +91,7 @@ TEST(XlsWorkbookTest, XlrdReadsCellsTypesFormatsMergesAndWidths) {
         R"x(width 0 5248)x",
         R"x(width 3 3072)x",
         R"x(sheet "Page 1 (2)")x",
+        R"x(cell 0 0 number 1000.0 "\"¥\"#,##0\"-\"")x",
         R"x(cell 3 2 text "備考：納期は２週間")x",
         R"x(merge 3 5 2 4)x",
     };
@@ -144,7 +146,7 @@ TEST(XlsWorkbookTest, CalcShowsEveryCellAsWritten) {
                                    "値引き,1,△500,(500)\n"
                                    "消費税,,12.5%,\"▲1,500\"\n"
                                    "型番,007,\"1,234.5\",120\n");
-    EXPECT_EQ(sheets.at("Page 1 (2)"), ",,\n,,\n,,\n,,備考：納期は２週間\n");
+    EXPECT_EQ(sheets.at("Page 1 (2)"), "\"¥1,000-\",,\n,,\n,,\n,,備考：納期は２週間\n");
 }
 
 // Strings long and many enough to run the string table over several records, with a string
