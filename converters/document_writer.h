@@ -33,7 +33,8 @@ std::unique_ptr<DocumentWriter> makeTextWriter(const ConverterOptions& options,
 // \uN escapes. With verticalWriting, pages set vertically become vertical sections.
 std::unique_ptr<DocumentWriter> makeRtfWriter(const ConverterOptions& options);
 
-// The XML spreadsheet format of Excel 2003: one worksheet per page, one row per line.
+// An Excel 97-2003 workbook: one worksheet per page, tables as cells, other text one line per
+// row, numbers stored as numbers.
 std::unique_ptr<DocumentWriter> makeSpreadsheetWriter(const ConverterOptions& options);
 
 } // namespace Converter

@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev
   locales file libxml2-utils lintian python3
+  python3-xlrd libreoffice-calc libreoffice-writer
+  nlohmann-json3-dev
 )
 
 missing=()

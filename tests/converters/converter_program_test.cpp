@@ -132,30 +132,6 @@ TEST(ConverterProgramTest, WordAndIchitaroWriteRtf) {
     }
 }
 
-TEST(ConverterProgramTest, ExcelWritesOneRowPerLineWithFourOrNineFields) {
-    ConverterHarness h;
-    const std::string source = writeSample(h);
-    const std::vector<std::vector<std::string>> fieldSets = {{}, {"-1", "-1", "0", "null", ""}};
-    for (const auto& extra : fieldSets) {
-        SCOPED_TRACE(extra.size());
-        const std::string output = h.file("out" + std::to_string(extra.size()) + ".xls");
-        ASSERT_EQ(h.convert(ConverterHarness::program("Outxls.exe"), source, output, extra).code,
-                  0);
-        const std::string xml = readFile(output);
-        EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0U);
-        EXPECT_TRUE(
-            contains(xml, "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\""));
-        EXPECT_TRUE(contains(xml, "<Worksheet ss:Name=\"Page 1\">"));
-        EXPECT_TRUE(contains(xml, "<Worksheet ss:Name=\"Page 2\">"));
-        EXPECT_TRUE(contains(
-            xml, "<Row><Cell><Data ss:Type=\"String\">Hello converter</Data></Cell></Row>"));
-        EXPECT_TRUE(contains(xml, ">日本語のテキスト<"));
-        EXPECT_TRUE(contains(xml, ">Fish &amp; &lt;chips&gt; {braces} back\\slash<"));
-        EXPECT_TRUE(contains(xml, "</Workbook>\n"));
-        EXPECT_EQ(runProgram({"xmllint", "--noout", output}).code, 0) << "well-formed XML";
-    }
-}
-
 TEST(ConverterProgramTest, VerticalWritingOptionMakesVerticalSections) {
     ConverterHarness h;
     const std::string vertical = h.file("vertical.pdf");

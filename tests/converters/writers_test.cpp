@@ -142,31 +142,4 @@ TEST(RtfWriterTest, VerticalSectionsOnlyWhenChosenAndThePageIsVertical) {
     }
 }
 
-TEST(SpreadsheetWriterTest, RowsAndEscapes) {
-    const auto writer = makeSpreadsheetWriter(ConverterOptions());
-    const std::string head = writer->begin();
-    EXPECT_EQ(head.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<?mso-application progid=\"Excel.Sheet\"?>\n",
-                         0),
-              0U);
-    icu::UnicodeString awkward(u"a&b<c>\"d\" \u0001\uFFFE");
-    awkward.append(static_cast<char16_t>(0xD800)); // unpaired surrogate
-    awkward.append(u"\t日😀");
-    EXPECT_EQ(writer->page(pageOf({u"first", u"", awkward}, 0)),
-              " <Worksheet ss:Name=\"Page 1\">\n  <Table>\n"
-              "   <Row><Cell><Data ss:Type=\"String\">first</Data></Cell></Row>\n"
-              "   <Row/>\n"
-              "   <Row><Cell><Data ss:Type=\"String\">a&amp;b&lt;c&gt;&quot;d&quot; "
-              "\xEF\xBF\xBD\t日😀</Data></Cell></Row>\n"
-              "  </Table>\n </Worksheet>\n");
-    EXPECT_EQ(writer->end(), "</Workbook>\n");
-}
-
-TEST(SpreadsheetWriterTest, DocumentWithoutPagesStillHasAWorksheet) {
-    const auto writer = makeSpreadsheetWriter(ConverterOptions());
-    writer->begin();
-    EXPECT_EQ(writer->end(), " <Worksheet ss:Name=\"Page 1\">\n  <Table>\n  </Table>\n"
-                             " </Worksheet>\n</Workbook>\n");
-}
-
 } // namespace

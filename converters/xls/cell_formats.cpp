@@ -1,0 +1,158 @@
+// The look of cells: fonts, number formats, colours and the cell formats (XF) combining them.
+#include "cell_formats.h"
+
+#include "biff_records.h"
+#include "little_endian.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Converter::Xls {
+namespace {
+
+constexpr std::uint16_t kFirstCustomFormat = 164;
+constexpr std::uint16_t kStyleXfCount = 15;
+constexpr std::uint16_t kRegularFont = 0;
+constexpr std::uint16_t kBoldFont = 5; // index 4 does not exist in the font list
+
+constexpr char16_t kFontName[] = u"ＭＳ Ｐゴシック";
+constexpr std::uint16_t kFontHeightTwips = 220;
+constexpr std::uint8_t kShiftJisCharset = 128;
+constexpr std::uint16_t kAutomaticColour = 0x7FFF;
+
+// The palette's 56 entries are colour indexes 8 to 63. Index 8 stays black for the borders; the
+// fill colours take the entries after it.
+constexpr std::uint16_t kFirstPaletteIndex = 8;
+constexpr std::size_t kPaletteSize = 56;
+constexpr std::uint16_t kBlack = kFirstPaletteIndex;
+constexpr std::uint16_t kDefaultForeground = 0x40;
+constexpr std::uint16_t kDefaultBackground = 0x41;
+constexpr std::uint32_t kSolidFill = 1;
+
+std::string font(bool bold) {
+    std::string body;
+    putU16(body, kFontHeightTwips);
+    putU16(body, bold ? 0x0001 : 0); // bold also flagged here for older readers; no italic
+    putU16(body, kAutomaticColour);
+    putU16(body, bold ? 700 : 400);
+    putU16(body, 0); // no super- or subscript
+    putU8(body, 0);  // no underline
+    putU8(body, 0);  // family
+    putU8(body, kShiftJisCharset);
+    putU8(body, 0);
+    putShortString(body, icu::UnicodeString(kFontName));
+    return body;
+}
+
+std::string format(std::uint16_t id, const icu::UnicodeString& code) {
+    std::string body;
+    putU16(body, id);
+    putLongString(body, code);
+    return body;
+}
+
+struct XfFields {
+    std::uint16_t font = kRegularFont;
+    std::uint16_t format = 0;
+    bool styleXf = false;
+    HorizontalAlignment horizontal = HorizontalAlignment::General;
+    bool wrap = false;
+    bool verticallyCentered = false;
+    bool bordered = false;
+    std::uint8_t changedAttributes = 0;
+};
+
+std::string xf(const XfFields& fields) {
+    std::string body;
+    putU16(body, fields.font);
+    putU16(body, fields.format);
+    putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
+    putU8(body, static_cast<std::uint32_t>(fields.horizontal) | (fields.wrap ? 0x08 : 0) |
+                    (fields.verticallyCentered ? 0x10 : 0x20));
+    putU8(body, 0); // no rotation
+    putU8(body, 0); // no indent
+    putU8(body, fields.changedAttributes);
+    if (fields.bordered) {
+        putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
+        putU32(body, std::uint32_t{kBlack} | (std::uint32_t{kBlack} << 7));
+    } else {
+        putU32(body, 0);
+        putU32(body, 0);
+    }
+    putU16(body, 0x20C0); // no fill, default pattern colours
+    return body;
+}
+
+std::string builtInNormalStyle() {
+    std::string body;
+    putU16(body, 0x8000); // built-in style on XF 0
+    putU8(body, 0);       // "Normal"
+    putU8(body, 0xFF);
+    return body;
+}
+
+// Number format ids of the styles' formats: 0 for "General", custom ids from 164 otherwise.
+std::map<icu::UnicodeString, std::uint16_t> numberFormatIds(const std::vector<CellStyle>& styles) {
+    std::map<icu::UnicodeString, std::uint16_t> ids;
+    std::uint16_t next = kFirstCustomFormat;
+    for (const CellStyle& style : styles) {
+        if (style.numberFormat != icu::UnicodeString(u"General") &&
+            ids.try_emplace(style.numberFormat, next).second) {
+            ++next;
+        }
+    }
+    return ids;
+}
+
+void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles) {
+    const auto formatIds = numberFormatIds(styles);
+    std::vector<std::pair<std::uint16_t, icu::UnicodeString>> byId;
+    for (const auto& [code, id] : formatIds) {
+        byId.emplace_back(id, code);
+    }
+    std::sort(byId.begin(), byId.end());
+    for (const auto& [id, code] : byId) {
+        appendRecord(out, RecordType::Format, format(id, code));
+    }
+    for (std::uint16_t i = 0; i < kStyleXfCount; ++i) {
+        appendRecord(out, RecordType::Xf, xf({.styleXf = true}));
+    }
+    appendRecord(out, RecordType::Xf, xf({}));
+    for (const CellStyle& style : styles) {
+        XfFields fields;
+        const auto id = formatIds.find(style.numberFormat);
+        if (id != formatIds.end()) {
+            fields.format = id->second;
+            fields.changedAttributes |= 0x04;
+        }
+        if (style.bold) {
+            fields.font = kBoldFont;
+            fields.changedAttributes |= 0x08;
+        }
+        fields.horizontal = style.horizontal;
+        fields.wrap = style.wrapText;
+        fields.verticallyCentered = style.verticallyCentered;
+        if (style.wrapText || style.verticallyCentered ||
+            style.horizontal != HorizontalAlignment::General) {
+            fields.changedAttributes |= 0x10;
+        }
+        if (style.bordered) {
+            fields.bordered = true;
+            fields.changedAttributes |= 0x20;
+        }
+        appendRecord(out, RecordType::Xf, xf(fields));
+    }
+}
+
+} // namespace
+
+void appendCellFormats(std::string& out, const std::vector<CellStyle>& styles) {
+    for (int i = 0; i < 4; ++i) {
+        appendRecord(out, RecordType::Font, font(false));
+    }
+    appendRecord(out, RecordType::Font, font(true));
+    appendFormatsAndXfs(out, styles);
+    appendRecord(out, RecordType::Style, builtInNormalStyle());
+}
+
+} // namespace Converter::Xls

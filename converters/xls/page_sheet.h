@@ -1,0 +1,18 @@
+#pragma once
+
+#include "page_layout.h"
+#include "workbook.h"
+
+namespace Converter::Xls {
+
+struct PageSheetResult {
+    int linesLeftOut = 0; // text lines and table rows below the sheet's last row
+};
+
+// Adds a worksheet "Page N" for an analysed page: every table as cells (spans merged, numbers
+// stored as numbers with their format, ruled cells with borders), the text outside tables one
+// line per row, all in the page's reading order with an empty row where the page leaves a gap.
+// The sheet's columns follow the tables' column edges and take their widths.
+PageSheetResult addPageSheet(Workbook& book, const Layout::PageLayout& page);
+
+} // namespace Converter::Xls
