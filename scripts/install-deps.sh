@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev
   locales file libxml2-utils
+  libreoffice-writer zlib1g-dev
 )
 
 missing=()
