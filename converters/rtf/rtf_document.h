@@ -33,7 +33,7 @@ struct Box {
 
 // Japanese text takes the Mincho or Gothic face, other text the Latin face.
 enum class JapaneseFace { Mincho, Gothic };
-enum class LatinFace { Century, TimesNewRoman, Arial };
+enum class LatinFace { Century, TimesNewRoman, Arial, CourierNew };
 
 struct CharacterFormat {
     JapaneseFace japaneseFace = JapaneseFace::Mincho;
@@ -58,6 +58,8 @@ struct Paragraph {
     double firstLineIndent = 0;
     double spaceBefore = 0;
     double spaceAfter = 0;
+    double exactLineSpacing = 0;    // baseline to baseline; 0: as the font needs
+    std::vector<double> tabStops;   // left tab stops, from the left margin
     bool columnBreakBefore = false; // starts the next section column
 };
 
@@ -88,6 +90,11 @@ struct TableCell {
     int columnSpan = 1;
     std::vector<Paragraph> paragraphs;
     std::optional<Colour> fill;
+    // Sides ruled when the table is ruled.
+    bool ruleLeft = true;
+    bool ruleTop = true;
+    bool ruleRight = true;
+    bool ruleBottom = true;
 };
 
 struct Table {
@@ -107,8 +114,8 @@ struct Stroke {
     double width = 0.75;
 };
 
-// Drawing objects anchored to the page at their position. Without a stroke the outline is not
-// drawn; without a fill the inside is not painted.
+// Drawing objects anchored to the page at their position, behind the text. Without a stroke
+// the outline is not drawn; without a fill the inside is not painted.
 struct Line {
     Point from;
     Point to;
@@ -138,6 +145,7 @@ struct TextBox {
     Box box;
     std::vector<Paragraph> paragraphs;
     bool vertical = false; // text set top to bottom, lines right to left
+    double rotation = 0;   // degrees clockwise about the box's centre
     std::optional<Stroke> border;
 };
 
@@ -146,6 +154,7 @@ struct PositionedPicture {
     Box box;
 };
 
+// Text boxes and pictures stand in front of the text.
 using Anchored = std::variant<Line, Rectangle, Ellipse, Polyline, TextBox, PositionedPicture>;
 
 struct Margins {
@@ -161,13 +170,15 @@ struct Columns {
     std::vector<double> widths; // one per column for unequal columns; empty: equal widths
 };
 
-// One page layout: a section starts on a new page. Wider than high is landscape.
+// One page layout. Wider than high is landscape. A section that continues the page of the one
+// before (a band of columns below a heading) sets newPage to false.
 struct Section {
     double pageWidth = 595.3; // A4
     double pageHeight = 841.9;
     Margins margins;
     Columns columns;
     bool vertical = false; // body text set vertically
+    bool newPage = true;
     std::vector<Block> blocks;
     std::vector<Anchored> anchored; // in drawing order, later ones in front
 };

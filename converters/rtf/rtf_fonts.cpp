@@ -18,6 +18,7 @@ const FontEntry kFonts[] = {
     {"froman", 0, 2, u"Century", nullptr},
     {"froman", 0, 2, u"Times New Roman", nullptr},
     {"fswiss", 0, 2, u"Arial", nullptr},
+    {"fmodern", 0, 1, u"Courier New", nullptr},
 };
 
 } // namespace
@@ -47,6 +48,8 @@ int fontNumber(LatinFace face) {
         return 3;
     case LatinFace::Arial:
         return 4;
+    case LatinFace::CourierNew:
+        return 5;
     case LatinFace::Century:
         break;
     }

@@ -93,7 +93,7 @@ std::string Serializer::section(const Section& section) {
     } else {
         out += "\\sect";
     }
-    out += "\\sectd\\sbkpage" +
+    out += std::string("\\sectd") + (section.newPage ? "\\sbkpage" : "\\sbknone") +
            pageSetup(section.pageWidth, section.pageHeight, section.margins, true);
     if (section.pageWidth > section.pageHeight) {
         out += "\\lndscpsxn";
@@ -150,6 +150,12 @@ std::string Serializer::paragraphProperties(const Paragraph& paragraph, bool inT
     }
     if (paragraph.spaceAfter != 0) {
         out += "\\sa" + number(twips(paragraph.spaceAfter));
+    }
+    if (paragraph.exactLineSpacing > 0) {
+        out += "\\sl-" + number(twips(paragraph.exactLineSpacing)) + "\\slmult0";
+    }
+    for (const double stop : paragraph.tabStops) {
+        out += "\\tx" + number(twips(stop));
     }
     return out;
 }

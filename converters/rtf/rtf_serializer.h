@@ -26,10 +26,11 @@ private:
     std::string run(const Run& run);
     std::string table(const Table& table);
     std::string tableRow(const Table& table, const std::vector<std::vector<int>>& owners, int row);
-    std::string cellBorders(const Table& table);
+    std::string cellBorders(const Table& table, const TableCell* cell);
     std::string inlinePicture(const InlinePicture& picture);
     std::string anchored(const Anchored& object);
-    std::string shape(const Box& box, const std::string& properties, const std::string& inner);
+    std::string shape(const Box& box, bool behindText, const std::string& properties,
+                      const std::string& inner);
     std::string strokeProperties(const std::optional<Stroke>& stroke) const;
     std::string fillProperties(const std::optional<Colour>& fill) const;
     std::string line(const Line& line);

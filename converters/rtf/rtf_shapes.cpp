@@ -47,7 +47,7 @@ Box boundingBox(const std::vector<Point>& points) {
 
 } // namespace
 
-std::string Serializer::shape(const Box& box, const std::string& properties,
+std::string Serializer::shape(const Box& box, bool behindText, const std::string& properties,
                               const std::string& inner) {
     const int id = ++m_shapes;
     return "{\\shp{\\*\\shpinst\\shpleft" + std::to_string(twips(box.left)) + "\\shptop" +
@@ -55,9 +55,10 @@ std::string Serializer::shape(const Box& box, const std::string& properties,
            std::to_string(twips(box.left + box.width)) + "\\shpbottom" +
            std::to_string(twips(box.top + box.height)) +
            "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
-           "\\shpfblwtxt0\\shpz" +
-           std::to_string(id) + "\\shplid" + std::to_string(1024 + id) + property("posrelh", 1) +
-           property("posrelv", 1) + properties + inner + "}}";
+           "\\shpfblwtxt" +
+           (behindText ? "1" : "0") + "\\shpz" + std::to_string(id) + "\\shplid" +
+           std::to_string(1024 + id) + property("posrelh", 1) + property("posrelv", 1) +
+           properties + inner + "}}";
 }
 
 std::string Serializer::strokeProperties(const std::optional<Stroke>& stroke) const {
@@ -80,13 +81,13 @@ std::string Serializer::anchored(const Anchored& object) {
         return line(*segment);
     }
     if (const auto* rectangle = std::get_if<Rectangle>(&object)) {
-        return shape(rectangle->box,
+        return shape(rectangle->box, true,
                      property("shapeType", kRectangle) + strokeProperties(rectangle->stroke) +
                          fillProperties(rectangle->fill),
                      {});
     }
     if (const auto* ellipse = std::get_if<Ellipse>(&object)) {
-        return shape(ellipse->box,
+        return shape(ellipse->box, true,
                      property("shapeType", kEllipse) + strokeProperties(ellipse->stroke) +
                          fillProperties(ellipse->fill),
                      {});
@@ -99,7 +100,7 @@ std::string Serializer::anchored(const Anchored& object) {
     }
     const auto& picture = std::get<PositionedPicture>(object);
     return shape(
-        picture.box,
+        picture.box, false,
         property("shapeType", kPictureFrame) + property("fLine", 0) +
             property("pib", pictureGroup(picture.picture, picture.box.width, picture.box.height)),
         {});
@@ -109,7 +110,7 @@ std::string Serializer::anchored(const Anchored& object) {
 std::string Serializer::line(const Line& line) {
     const Box box = boundingBox({line.from, line.to});
     const bool rising = (line.to.x - line.from.x) * (line.to.y - line.from.y) < 0;
-    return shape(box,
+    return shape(box, true,
                  property("shapeType", kLine) + property("fFlipH", rising ? 1 : 0) +
                      strokeProperties(line.stroke) + property("fFilled", 0),
                  {});
@@ -140,7 +141,7 @@ std::string Serializer::polyline(const Polyline& polyline) {
     for (const int segment : segments) {
         segmentInfo += ";" + std::to_string(segment);
     }
-    return shape(box,
+    return shape(box, true,
                  property("shapeType", kFreeform) + property("geoLeft", 0) + property("geoTop", 0) +
                      property("geoRight", std::max(1L, twips(box.width))) +
                      property("geoBottom", std::max(1L, twips(box.height))) +
@@ -160,12 +161,14 @@ std::string Serializer::textBox(const TextBox& box) {
         text += "\\pard\\plain\\par\n";
     }
     text += "}";
-    return shape(box.box,
+    return shape(box.box, false,
                  property("shapeType", kTextBox) + strokeProperties(box.border) +
                      property("fFilled", 0) + property("dxTextLeft", 0) + property("dyTextTop", 0) +
                      property("dxTextRight", 0) + property("dyTextBottom", 0) +
                      property("fAutoTextMargin", 0) +
-                     (box.vertical ? property("txflTextFlow", 1) : std::string()),
+                     (box.vertical ? property("txflTextFlow", 1) : std::string()) +
+                     (box.rotation != 0 ? property("rotation", std::lround(box.rotation * 65536))
+                                        : std::string()),
                  text);
 }
 

@@ -47,7 +47,7 @@ std::vector<std::vector<int>> cellOwners(const Table& table, int rows) {
 
 } // namespace
 
-std::string Serializer::cellBorders(const Table& table) {
+std::string Serializer::cellBorders(const Table& table, const TableCell* cell) {
     if (!table.ruled) {
         return {};
     }
@@ -56,8 +56,20 @@ std::string Serializer::cellBorders(const Table& table) {
         "\\brdrs\\brdrw" + std::to_string(width) +
         (table.ruleColour == Colour{} ? std::string()
                                       : "\\brdrcf" + std::to_string(colourIndex(table.ruleColour)));
-    return "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" +
-           border;
+    std::string out;
+    if (!cell || cell->ruleTop) {
+        out += "\\clbrdrt" + border;
+    }
+    if (!cell || cell->ruleLeft) {
+        out += "\\clbrdrl" + border;
+    }
+    if (!cell || cell->ruleBottom) {
+        out += "\\clbrdrb" + border;
+    }
+    if (!cell || cell->ruleRight) {
+        out += "\\clbrdrr" + border;
+    }
+    return out;
 }
 
 std::string Serializer::table(const Table& table) {
@@ -102,7 +114,7 @@ std::string Serializer::tableRow(const Table& table, const std::vector<std::vect
         } else if (cell && cell->row < row) {
             definition += "\\clvmrg";
         }
-        definition += cellBorders(table);
+        definition += cellBorders(table, cell);
         if (cell && cell->fill) {
             definition += "\\clcbpat" + std::to_string(colourIndex(*cell->fill));
         }

@@ -143,25 +143,40 @@ TEST(RtfRenderTest, TableKeepsCellOrderAndMergedCells) {
     EXPECT_GT(middle(findWord(words, "After")), total.bottom);
 }
 
-TEST(RtfRenderTest, SectionColumnsSetTextSideBySide) {
+TEST(RtfRenderTest, SectionColumnsBelowAHeadingOnTheSamePage) {
+    Section heading;
+    heading.blocks.push_back(paragraphOf(u"Heading"));
     Section section;
+    section.newPage = false;
     section.columns.count = 2;
     section.columns.spacing = 20;
     section.blocks.push_back(paragraphOf(u"Leftcolumn"));
     Paragraph right = paragraphOf(u"Rightcolumn");
     right.columnBreakBefore = true;
     section.blocks.push_back(right);
+    Section unequal = section;
+    unequal.columns.widths = {100, 331.3};
+    unequal.blocks = {paragraphOf(u"Narrow"), paragraphOf(u"Wide")};
+    std::get<Paragraph>(unequal.blocks[1]).columnBreakBefore = true;
 
     const TestFixtures::TempDir dir;
-    const RenderedDocument rendered(dir, "columns", serialize(Document{{section}}));
+    const RenderedDocument rendered(dir, "columns",
+                                    serialize(Document{{heading, section, unequal}}));
+    EXPECT_EQ(rendered.pageSizes().size(), 1u);
     const std::vector<PlacedWord> words = rendered.words();
+    const PlacedWord& top = findWord(words, "Heading");
     const PlacedWord& left = findWord(words, "Leftcolumn");
     const PlacedWord& rightWord = findWord(words, "Rightcolumn");
     EXPECT_NEAR(left.left, 72, 2);
+    EXPECT_GT(middle(left), top.bottom);
     // Text width 451.3 points: two columns of 215.65 with 20 between.
     EXPECT_NEAR(rightWord.left, 72 + 215.65 + 20, 3);
     EXPECT_NEAR(rightWord.top, left.top, 1);
-    EXPECT_EQ(rendered.pageSizes().size(), 1u);
+    const PlacedWord& narrow = findWord(words, "Narrow");
+    const PlacedWord& wide = findWord(words, "Wide");
+    EXPECT_GT(middle(narrow), left.bottom);
+    EXPECT_NEAR(wide.left, 72 + 100 + 20, 3);
+    EXPECT_NEAR(wide.top, narrow.top, 1);
 }
 
 TEST(RtfRenderTest, TextBoxesSitAtTheirPlaceOnThePage) {

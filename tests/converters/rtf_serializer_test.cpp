@@ -278,3 +278,73 @@ TEST(RtfSerializerTest, WholeDocumentIsOneBalancedGroup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfSerializerTest, ParagraphSpacingTabsAndContinuousSections) {
+    Paragraph row = paragraphOf(u"a\tb");
+    row.exactLineSpacing = 14;
+    row.tabStops = {100, 250.5};
+    row.spaceBefore = 6;
+    row.leftIndent = 12;
+    row.firstLineIndent = -6;
+    row.alignment = Alignment::Right;
+    Section section;
+    section.newPage = false;
+    section.blocks.push_back(row);
+    const std::string body = sectionRtf(section);
+    EXPECT_EQ(body.rfind("\\sectd\\sbknone", 0), 0u);
+    EXPECT_TRUE(contains(body, "\\pard\\plain\\qr\\li240\\fi-120\\sb120\\sl-280\\slmult0"
+                               "\\tx2000\\tx5010\\fs21 {"));
+    EXPECT_TRUE(contains(body, " a\\tab b}"));
+}
+
+TEST(RtfSerializerTest, CellsRuleOnlyTheirRuledSides) {
+    Table grid;
+    grid.columnWidths = {50, 50};
+    grid.ruleWidth = 1;
+    grid.ruleColour = {0, 0, 128};
+    TableCell left{0, 0, 1, 1, {paragraphOf(u"l")}, {}};
+    left.ruleRight = false;
+    left.ruleLeft = false;
+    TableCell right{0, 1, 1, 1, {paragraphOf(u"r")}, {}};
+    right.ruleTop = false;
+    grid.cells = {left, right};
+    Section section;
+    section.blocks.push_back(grid);
+    const std::string border = "\\brdrs\\brdrw20\\brdrcf1";
+    EXPECT_TRUE(contains(sectionRtf(section), "\\clbrdrt" + border + "\\clbrdrb" + border +
+                                                  "\\cellx1000\\clbrdrl" + border + "\\clbrdrb" +
+                                                  border + "\\clbrdrr" + border + "\\cellx2000"));
+}
+
+TEST(RtfSerializerTest, LineArtStandsBehindTextAndTextBoxesInFront) {
+    TextBox box;
+    box.box = {0, 0, 10, 10};
+    box.rotation = -90;
+    Section section;
+    section.anchored.push_back(Rectangle{{0, 0, 10, 10}, Stroke{}, std::nullopt});
+    section.anchored.push_back(box);
+    const std::string body = sectionRtf(section);
+    const auto textBox = body.find("{\\sv 202}");
+    ASSERT_NE(textBox, std::string::npos);
+    EXPECT_EQ(body.find("\\shpfblwtxt1"), body.rfind("\\shpfblwtxt1"));
+    EXPECT_LT(body.find("\\shpfblwtxt1"), body.find("{\\sv 1}}"));
+    EXPECT_LT(body.find("\\shpfblwtxt0"), textBox);
+    EXPECT_GT(body.find("\\shpfblwtxt0"), body.find("\\shpfblwtxt1"));
+    EXPECT_TRUE(contains(body, "{\\sp{\\sn rotation}{\\sv -5898240}}"));
+}
+
+TEST(RtfSerializerTest, MonospacedRunsUseCourierNew) {
+    CharacterFormat format;
+    format.latinFace = LatinFace::CourierNew;
+    format.japaneseFace = JapaneseFace::Gothic;
+    Section section;
+    section.blocks.push_back(paragraphOf(u"code", format));
+    Serializer serializer;
+    EXPECT_TRUE(
+        contains(serializer.section(section), "{\\loch\\f5\\hich\\f5\\dbch\\f1\\fs21 code}"));
+    EXPECT_TRUE(contains(serializer.header(), "{\\f5\\fmodern\\fcharset0\\fprq1 Courier New;}"));
+}
+
+} // namespace
