@@ -79,6 +79,7 @@ struct InlinePicture {
     double width = 0;
     double height = 0;
     Alignment alignment = Alignment::Left;
+    double leftIndent = 0;
 };
 
 // A grid table. Each cell starts at (row, column) and covers rowSpan x columnSpan grid
@@ -152,6 +153,7 @@ struct TextBox {
 struct PositionedPicture {
     Picture picture;
     Box box;
+    bool behindText = false; // a page-sized scan under its text layer
 };
 
 // Text boxes and pictures stand in front of the text.

@@ -199,6 +199,7 @@ std::string Serializer::run(const Run& run) {
 std::string Serializer::inlinePicture(const InlinePicture& picture) {
     Paragraph holder;
     holder.alignment = picture.alignment;
+    holder.leftIndent = picture.leftIndent;
     return paragraphProperties(holder, false) + " " +
            pictureGroup(picture.picture, picture.width, picture.height) + "\\par\n";
 }

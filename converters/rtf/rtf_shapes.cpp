@@ -100,7 +100,7 @@ std::string Serializer::anchored(const Anchored& object) {
     }
     const auto& picture = std::get<PositionedPicture>(object);
     return shape(
-        picture.box, false,
+        picture.box, picture.behindText,
         property("shapeType", kPictureFrame) + property("fLine", 0) +
             property("pib", pictureGroup(picture.picture, picture.box.width, picture.box.height)),
         {});
