@@ -39,17 +39,31 @@ bool isWordProcessor(OutputFormat format) {
     return format == OutputFormat::Word || format == OutputFormat::Ichitaro;
 }
 
-std::unique_ptr<DocumentWriter> writerFor(OutputFormat format, const ConverterOptions& options) {
+std::unique_ptr<DocumentWriter> writerFor(OutputFormat format, const ConverterOptions& options,
+                                          const std::string& program) {
     switch (format) {
     case OutputFormat::Word:
     case OutputFormat::Ichitaro:
-        return makeRtfWriter(options.verticalWriting);
+        return makeRtfWriter(options);
     case OutputFormat::Excel:
-        return makeSpreadsheetWriter();
+        return makeSpreadsheetWriter(options);
     case OutputFormat::Text:
         break;
     }
-    return makeTextWriter(options.encoding);
+    return makeTextWriter(options, [program](const std::string& line) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+    });
+}
+
+// A page without text (a scan) is written empty, and said so on stderr so that the caller can
+// tell the user; line art stays, since a drawing without text is not a scan.
+Layout::PageLayout withoutScannedImages(Layout::PageLayout page, const std::string& program) {
+    if (!page.hasTextLayer) {
+        std::fprintf(stderr, "%s: page %d has no text layer; it is written empty\n",
+                     program.c_str(), page.index + 1);
+        page.images.clear();
+    }
+    return page;
 }
 
 int convert(const Invocation& job, const ConverterOptions& options) {
@@ -61,21 +75,21 @@ int convert(const Invocation& job, const ConverterOptions& options) {
     if (!source) {
         return fail(program, exitCodeFor(status), message);
     }
-    const std::unique_ptr<DocumentWriter> writer = writerFor(job.format, options);
+    const std::unique_ptr<DocumentWriter> writer = writerFor(job.format, options, program);
     const std::unique_ptr<AtomicOutputFile> output =
         AtomicOutputFile::create(job.outputPath, message);
     if (!output) {
         return fail(program, ExitCannotWriteOutput, message);
     }
-    const bool wordProcessor = isWordProcessor(job.format);
-    const bool layoutPriority = wordProcessor && options.layoutPriority;
-    const bool detectVertical = wordProcessor && options.verticalWriting;
+    // Only the word processors place pictures; the others need no image pixels.
+    const bool withImages = isWordProcessor(job.format);
     if (!output->write(writer->begin(), message)) {
         return fail(program, ExitCannotWriteOutput, message);
     }
     for (int index = 0; index < source->pageCount(); ++index) {
-        const PageText text = source->page(index, layoutPriority, detectVertical);
-        if (!output->write(writer->page(text, index), message)) {
+        const Layout::PageLayout page =
+            withoutScannedImages(source->page(index, withImages), program);
+        if (!output->write(writer->page(page), message)) {
             return fail(program, ExitCannotWriteOutput, message);
         }
     }

@@ -72,6 +72,9 @@ ConverterOptions optionsFromRecords(const std::optional<Record>& readOption,
     const auto passwordBegin = read.begin() + kPasswordOffset;
     const auto passwordEnd = std::find(passwordBegin, passwordBegin + kPasswordMaxLength, 0);
     options.password.assign(passwordBegin, passwordEnd);
+    options.reproduceColumns = wordAt(read, 12) == 0;
+    options.tablesAsCells = wordAt(read, 16) != 1;
+    options.lineArt = wordAt(read, 20) != 1;
     options.layoutPriority = wordAt(read, 28) != 0;
     options.encoding = encodingFromCode(wordAt(text, 16));
     options.verticalWriting = wordAt(word, 48) != 0;

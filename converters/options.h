@@ -27,8 +27,11 @@ Record overlayRecord(const Record& builtIn, const std::optional<Record>& stored)
 std::uint32_t wordAt(const Record& record, std::size_t offset);
 
 struct ConverterOptions {
-    std::string password;        // "ReadOption" offset 32: at most 32 bytes before a NUL
-    bool layoutPriority = false; // "ReadOption" word 28 non-zero
+    std::string password;         // "ReadOption" offset 32: at most 32 bytes before a NUL
+    bool reproduceColumns = true; // "ReadOption" word 12 == 0
+    bool tablesAsCells = true;    // "ReadOption" word 16 != 1
+    bool lineArt = true;          // "ReadOption" word 20 != 1
+    bool layoutPriority = false;  // "ReadOption" word 28 non-zero
     TextEncoding encoding = TextEncoding::ShiftJis; // "WriteOption" of T_0001R, word 16
     bool verticalWriting = false;                   // "WriteOption" of VB0001R, word 48 non-zero
 };

@@ -1,8 +1,6 @@
 #include "pdf_text.h"
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-page.h>
+#include "pdf_document.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,16 +11,6 @@
 
 namespace Converter {
 namespace {
-
-void ignorePopplerMessage(const std::string&, void*) {}
-
-icu::UnicodeString toUnicode(const poppler::ustring& text) {
-    icu::UnicodeString result;
-    for (unsigned short unit : text) {
-        result.append(static_cast<char16_t>(unit));
-    }
-    return result;
-}
 
 bool isTrailingBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\u3000';
@@ -82,39 +70,32 @@ std::vector<icu::UnicodeString> splitLines(const icu::UnicodeString& text) {
     return lines;
 }
 
-PdfSource::PdfSource(std::unique_ptr<poppler::document> document)
+PdfSource::PdfSource(std::unique_ptr<Layout::PdfDocument> document)
     : m_document(std::move(document)) {}
 
 PdfSource::~PdfSource() = default;
 
 std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::string& password,
                                            OpenStatus& status, std::string& message) {
-    poppler::set_debug_error_function(&ignorePopplerMessage, nullptr);
     if (!checkReadable(path, message)) {
         status = OpenStatus::Unreadable;
         return nullptr;
     }
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_file(path, password, password));
-    if (document && document->is_locked() && !password.empty()) {
-        // A wrong password does not matter for a document that opens without one.
-        std::unique_ptr<poppler::document> unprotected(poppler::document::load_from_file(path));
-        if (unprotected && !unprotected->is_locked()) {
-            document = std::move(unprotected);
-        }
+    Layout::PdfDocument::OpenError error = Layout::PdfDocument::OpenError::None;
+    std::unique_ptr<Layout::PdfDocument> document =
+        Layout::PdfDocument::open(path, password, error);
+    if (error == Layout::PdfDocument::OpenError::NeedsPassword) {
+        status = OpenStatus::WrongPassword;
+        message = path + (password.empty() ? ": the document needs a password"
+                                           : ": the password does not open the document");
+        return nullptr;
     }
     if (!document) {
         status = OpenStatus::NotPdf;
         message = path + ": not a PDF document, or damaged beyond repair";
         return nullptr;
     }
-    if (document->is_locked()) {
-        status = OpenStatus::WrongPassword;
-        message = path + (password.empty() ? ": the document needs a password"
-                                           : ": the password does not open the document");
-        return nullptr;
-    }
-    if (!document->has_permission(poppler::perm_copy)) {
+    if (!document->copyPermitted()) {
         status = OpenStatus::CopyForbidden;
         message = path + ": copying text needs the owner password";
         return nullptr;
@@ -124,30 +105,11 @@ std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::s
 }
 
 int PdfSource::pageCount() const {
-    return m_document->pages();
+    return m_document->pageCount();
 }
 
-PageText PdfSource::page(int index, bool layoutPriority, bool detectVertical) const {
-    PageText result;
-    const std::unique_ptr<poppler::page> page(m_document->create_page(index));
-    if (!page) {
-        return result;
-    }
-    const auto layout = layoutPriority ? poppler::page::physical_layout
-                                       : poppler::page::non_raw_non_physical_layout;
-    result.lines = splitLines(toUnicode(page->text(poppler::rectf(), layout)));
-    if (detectVertical) {
-        std::size_t vertical = 0;
-        const std::vector<poppler::text_box> boxes =
-            page->text_list(poppler::page::text_list_include_font);
-        for (const poppler::text_box& box : boxes) {
-            if (box.get_wmode() == poppler::text_box::vertical_wmode) {
-                ++vertical;
-            }
-        }
-        result.vertical = vertical * 2 > boxes.size();
-    }
-    return result;
+Layout::PageLayout PdfSource::page(int index, bool withImages) const {
+    return m_document->analysePage(index, withImages);
 }
 
 } // namespace Converter

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "page_layout.h"
+
 #include <unicode/unistr.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace poppler {
-class document;
+namespace Layout {
+class PdfDocument;
 }
 
 namespace Converter {
-
-// The text of one page, one entry per text line, without line ends or trailing blanks.
-struct PageText {
-    std::vector<icu::UnicodeString> lines;
-    bool vertical = false; // most of its text is set in vertical writing mode
-};
 
 enum class OpenStatus {
     Opened,
@@ -26,7 +22,7 @@ enum class OpenStatus {
     CopyForbidden, // copying text is not permitted and the password is not the owner password
 };
 
-// A PDF document opened for text extraction with poppler.
+// A PDF document opened for page analysis with poppler.
 class PdfSource {
 public:
     ~PdfSource();
@@ -40,14 +36,13 @@ public:
                                            OpenStatus& status, std::string& message);
 
     int pageCount() const;
-    // layoutPriority keeps the physical placement of the text (columns side by side, blanks
-    // for gaps); otherwise the text follows reading order. detectVertical fills vertical.
-    PageText page(int index, bool layoutPriority, bool detectVertical) const;
+    // Page index (from 0) analysed; its images keep their pixels only when withImages.
+    Layout::PageLayout page(int index, bool withImages) const;
 
 private:
-    explicit PdfSource(std::unique_ptr<poppler::document> document);
+    explicit PdfSource(std::unique_ptr<Layout::PdfDocument> document);
 
-    std::unique_ptr<poppler::document> m_document;
+    std::unique_ptr<Layout::PdfDocument> m_document;
 };
 
 // Splits extracted text into lines: "\n", "\r\n" and "\r" end a line, form feeds are dropped,

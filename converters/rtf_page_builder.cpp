@@ -151,8 +151,10 @@ private:
 
     Rtf::Section& startSection(int columns, const Layout::Band& band) {
         Rtf::Section section;
-        section.pageWidth = m_page.width;
-        section.pageHeight = m_page.height;
+        if (m_page.width > 0 && m_page.height > 0) {
+            section.pageWidth = m_page.width;
+            section.pageHeight = m_page.height;
+        }
         section.margins = m_margins;
         section.newPage = m_sections.empty();
         if (columns > 1) {

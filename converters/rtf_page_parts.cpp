@@ -88,7 +88,6 @@ Rtf::Alignment alignmentOf(Layout::Alignment alignment) {
 std::vector<Rtf::Run> runsOf(const Layout::PageLayout& page,
                              const std::vector<Layout::TextLine>& lines) {
     std::vector<Rtf::Run> runs;
-    std::vector<int> styles; // the style of each run, to merge neighbours
     for (const Layout::TextLine& line : lines) {
         bool firstOfLine = true;
         for (const Layout::TextRun& piece : line.runs) {
@@ -105,15 +104,15 @@ std::vector<Rtf::Run> runsOf(const Layout::PageLayout& page,
             firstOfLine = false;
             const icu::UnicodeString text(piece.text.data(),
                                           static_cast<int32_t>(piece.text.size()));
-            if (!styles.empty() && styles.back() == piece.styleIndex) {
-                runs.back().text += text;
-                continue;
-            }
             const bool known = piece.styleIndex >= 0 &&
                                static_cast<std::size_t>(piece.styleIndex) < page.styles.size();
-            runs.push_back({text, known ? characterFormat(page.style(piece.styleIndex))
-                                        : Rtf::CharacterFormat{}});
-            styles.push_back(piece.styleIndex);
+            const Rtf::CharacterFormat format =
+                known ? characterFormat(page.style(piece.styleIndex)) : Rtf::CharacterFormat{};
+            if (!runs.empty() && runs.back().format == format) {
+                runs.back().text += text;
+            } else {
+                runs.push_back({text, format});
+            }
         }
     }
     return runs;

@@ -140,8 +140,10 @@ void addPositionedTable(const Layout::PageLayout& page, const Layout::Table& tab
 // the standard conversion (columns, tables, line art) do not apply.
 std::vector<Rtf::Section> buildPositionedPage(const Layout::PageLayout& page) {
     Rtf::Section section;
-    section.pageWidth = page.width;
-    section.pageHeight = page.height;
+    if (page.width > 0 && page.height > 0) {
+        section.pageWidth = page.width;
+        section.pageHeight = page.height;
+    }
     section.margins = {0, 0, 0, 0};
 
     std::vector<Rtf::Anchored> shapes = pictures(page);

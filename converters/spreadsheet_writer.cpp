@@ -1,5 +1,7 @@
 #include "document_writer.h"
+#include "reading_text.h"
 
+#include <unicode/unistr.h>
 #include <unicode/utf.h>
 
 namespace Converter {
@@ -25,7 +27,8 @@ void appendUtf8(std::string& out, UChar32 c) {
 
 // XML character data in UTF-8: markup characters escaped, characters XML 1.0 forbids dropped,
 // unpaired surrogates replaced by U+FFFD.
-std::string escapeXml(const icu::UnicodeString& text) {
+std::string escapeXml(const std::u16string& utf16) {
+    const icu::UnicodeString text(utf16.data(), static_cast<int32_t>(utf16.size()));
     std::string out;
     for (int i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
         UChar32 c = text.char32At(i);
@@ -73,18 +76,18 @@ public:
                " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n";
     }
 
-    std::string page(const PageText& text, int index) override {
+    std::string page(const Layout::PageLayout& page) override {
         std::string rows;
-        for (const icu::UnicodeString& line : text.lines) {
-            if (line.isEmpty()) {
+        for (const std::u16string& line : Layout::readingOrderLines(page)) {
+            if (line.empty()) {
                 rows += "   <Row/>\n";
             } else {
                 rows += "   <Row><Cell><Data ss:Type=\"String\">" + escapeXml(line) +
                         "</Data></Cell></Row>\n";
             }
         }
-        m_sheets = index + 1;
-        return worksheet(index + 1, rows);
+        m_sheets = page.index + 1;
+        return worksheet(page.index + 1, rows);
     }
 
     // A workbook needs at least one worksheet, even for a document without pages.
@@ -96,7 +99,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentWriter> makeSpreadsheetWriter() {
+std::unique_ptr<DocumentWriter> makeSpreadsheetWriter(const ConverterOptions&) {
     return std::make_unique<SpreadsheetWriter>();
 }
 

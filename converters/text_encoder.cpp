@@ -20,6 +20,40 @@ const char* icuName(TextEncoding encoding) {
     return "windows-932"; // Shift-JIS as Windows writes it (NEC and IBM extensions)
 }
 
+// Characters a JIS-based source writes where code page 932 has a different code point for the
+// same character; Windows converts them to these.
+UChar32 windowsForm(UChar32 c) {
+    switch (c) {
+    case 0x301C: // WAVE DASH
+        return 0xFF5E;
+    case 0x2016: // DOUBLE VERTICAL LINE
+        return 0x2225;
+    case 0x2212: // MINUS SIGN
+        return 0xFF0D;
+    case 0x00A2: // CENT SIGN
+        return 0xFFE0;
+    case 0x00A3: // POUND SIGN
+        return 0xFFE1;
+    case 0x00AC: // NOT SIGN
+        return 0xFFE2;
+    case 0x2014: // EM DASH
+        return 0x2015;
+    default:
+        return c;
+    }
+}
+
+// Substitutes like ICU's own callback, and remembers the character it could not encode.
+void rememberAndSubstitute(const void* context, UConverterFromUnicodeArgs* args,
+                           const UChar* codeUnits, int32_t length, UChar32 codePoint,
+                           UConverterCallbackReason reason, UErrorCode* status) {
+    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR) {
+        auto* unmappable = static_cast<std::set<UChar32>*>(const_cast<void*>(context));
+        unmappable->insert(codePoint);
+    }
+    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, status);
+}
+
 } // namespace
 
 TextEncoder::TextEncoder(TextEncoding encoding) : m_encoding(encoding) {
@@ -32,15 +66,30 @@ TextEncoder::TextEncoder(TextEncoding encoding) : m_encoding(encoding) {
     if (encoding == TextEncoding::ShiftJis) {
         ucnv_setSubstChars(m_converter, "?", 1, &status);
     }
+    ucnv_setFromUCallBack(m_converter, &rememberAndSubstitute, &m_unmappable, nullptr, nullptr,
+                          &status);
+    if (U_FAILURE(status)) {
+        ucnv_close(m_converter);
+        throw std::runtime_error(std::string("cannot set up ") + icuName(encoding) + ": " +
+                                 u_errorName(status));
+    }
 }
 
 TextEncoder::~TextEncoder() {
     ucnv_close(m_converter);
 }
 
-std::string TextEncoder::encode(const icu::UnicodeString& text) {
-    if (text.isEmpty()) {
+std::string TextEncoder::encode(const icu::UnicodeString& original) {
+    if (original.isEmpty()) {
         return {};
+    }
+    icu::UnicodeString text;
+    if (m_encoding == TextEncoding::ShiftJis) {
+        for (int32_t i = 0; i < original.length(); i = original.moveIndex32(i, 1)) {
+            text.append(windowsForm(original.char32At(i)));
+        }
+    } else {
+        text = original;
     }
     std::vector<char> buffer(
         static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(text.length(), 4)));

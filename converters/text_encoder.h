@@ -5,11 +5,15 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include <set>
 #include <string>
 
 namespace Converter {
 
-// Encodes Unicode text into the bytes of a text encoding through an ICU converter.
+// Encodes Unicode text into the bytes of a text encoding through an ICU converter. Shift-JIS is
+// Windows code page 932: the JIS forms of the wave dash, double vertical line, minus sign, cent,
+// pound, not sign and em dash are written as the code page's characters for them; a character
+// the code page lacks becomes '?' and is remembered in unmappable().
 class TextEncoder {
 public:
     explicit TextEncoder(TextEncoding encoding); // throws std::runtime_error
@@ -20,10 +24,13 @@ public:
     std::string encode(const icu::UnicodeString& text);
     // The byte-order mark the encoding starts with (empty for Shift-JIS and UTF-8).
     std::string byteOrderMark() const;
+    // Every character that could not be encoded so far.
+    const std::set<UChar32>& unmappable() const { return m_unmappable; }
 
 private:
     TextEncoding m_encoding;
     UConverter* m_converter = nullptr;
+    std::set<UChar32> m_unmappable;
 };
 
 } // namespace Converter

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libicu-dev libboost-dev
-  libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils poppler-data
+  libqpdf-dev qpdf libpoppler-cpp-dev libpoppler-private-dev zlib1g-dev poppler-utils poppler-data
   fonts-urw-base35 fonts-ipafont-gothic
   qt6-base-dev libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev

@@ -235,7 +235,9 @@ struct PageLayout {
 
     RegionRenderer renderRegion; // may be empty (pages built by hand in tests)
 
-    const TextStyle& style(int index) const { return styles.at(static_cast<std::size_t>(index)); }
+    const TextStyle& style(int styleIndex) const {
+        return styles.at(static_cast<std::size_t>(styleIndex));
+    }
 };
 
 inline std::u16string TableCell::text() const {

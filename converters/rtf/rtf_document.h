@@ -42,6 +42,7 @@ struct CharacterFormat {
     bool bold = false;
     bool italic = false;
     Colour colour;
+    bool operator==(const CharacterFormat&) const = default;
 };
 
 struct Run {

@@ -49,6 +49,9 @@ TEST(OptionsTest, NothingStoredGivesTheDefaults) {
     const ConverterOptions options = optionsFromRecords(std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(options.password, "");
     EXPECT_FALSE(options.layoutPriority);
+    EXPECT_TRUE(options.reproduceColumns);
+    EXPECT_TRUE(options.tablesAsCells);
+    EXPECT_TRUE(options.lineArt);
     EXPECT_EQ(options.encoding, TextEncoding::ShiftJis);
     EXPECT_FALSE(options.verticalWriting);
 }
@@ -117,6 +120,31 @@ TEST(OptionsTest, LayoutPriorityAndVerticalWritingReadAnyNonZeroWord) {
                                withWord(builtInWordOption(), 48, value));
         EXPECT_EQ(options.layoutPriority, value != 0);
         EXPECT_EQ(options.verticalWriting, value != 0);
+    }
+}
+
+TEST(OptionsTest, ReadingOptionWords) {
+    // Columns are reproduced only while their word is 0; the two "not" options count only at 1.
+    struct Case {
+        std::size_t offset;
+        std::uint32_t value;
+        bool columns;
+        bool tablesAsCells;
+        bool lineArt;
+    };
+    const std::vector<Case> cases = {
+        {12, 0, true, true, true},  {12, 1, false, true, true}, {12, 2, false, true, true},
+        {16, 1, true, false, true}, {16, 2, true, true, true},  {16, 0x101, true, true, true},
+        {20, 1, true, true, false}, {20, 3, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "word " << c.offset << " = " << c.value);
+        const ConverterOptions options = optionsFromRecords(
+            withWord(builtInReadOption(), c.offset, c.value), std::nullopt, std::nullopt);
+        EXPECT_EQ(options.reproduceColumns, c.columns);
+        EXPECT_EQ(options.tablesAsCells, c.tablesAsCells);
+        EXPECT_EQ(options.lineArt, c.lineArt);
+        EXPECT_FALSE(options.layoutPriority);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "pdf_builder.h"
 #include "pdf_text.h"
+#include "reading_text.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,17 @@ std::vector<std::string> utf8Lines(const std::vector<icu::UnicodeString>& lines)
     for (const icu::UnicodeString& line : lines) {
         std::string text;
         out.push_back(line.toUTF8String(text));
+    }
+    return out;
+}
+
+// The page's text lines in reading order, as UTF-8.
+std::vector<std::string> readingLines(const Layout::PageLayout& page) {
+    std::vector<std::string> out;
+    for (const std::u16string& line : Layout::readingOrderLines(page)) {
+        std::string text;
+        icu::UnicodeString(line.data(), static_cast<int32_t>(line.size())).toUTF8String(text);
+        out.push_back(text);
     }
     return out;
 }
@@ -68,15 +80,17 @@ TEST_F(PdfSourceTest, PagesInOrderWithTheirLines) {
     const auto source = open(plain, "", OpenStatus::Opened);
     ASSERT_TRUE(source);
     ASSERT_EQ(source->pageCount(), 3);
-    for (bool layoutPriority : {false, true}) {
-        SCOPED_TRACE(layoutPriority);
-        EXPECT_EQ(utf8Lines(source->page(0, layoutPriority, false).lines),
-                  (std::vector<std::string>{"First line", "日本語の行"}));
-        EXPECT_TRUE(source->page(1, layoutPriority, false).lines.empty());
-        EXPECT_EQ(utf8Lines(source->page(2, layoutPriority, false).lines),
-                  (std::vector<std::string>{"Third page"}));
-    }
-    EXPECT_FALSE(source->page(0, false, true).vertical);
+    const Layout::PageLayout first = source->page(0, false);
+    EXPECT_EQ(readingLines(first), (std::vector<std::string>{"First line", "日本語の行"}));
+    EXPECT_TRUE(first.hasTextLayer);
+    EXPECT_FALSE(first.vertical);
+    EXPECT_EQ(first.index, 0);
+    EXPECT_DOUBLE_EQ(first.width, 612);
+    EXPECT_DOUBLE_EQ(first.height, 792);
+    const Layout::PageLayout empty = source->page(1, false);
+    EXPECT_TRUE(readingLines(empty).empty());
+    EXPECT_FALSE(empty.hasTextLayer);
+    EXPECT_EQ(readingLines(source->page(2, false)), (std::vector<std::string>{"Third page"}));
 }
 
 TEST_F(PdfSourceTest, VerticalWritingIsDetected) {
@@ -84,14 +98,9 @@ TEST_F(PdfSourceTest, VerticalWritingIsDetected) {
     writeFile(vertical, makeTextPdf({{"縦書きの文章です", "二行目"}}, Writing::Vertical));
     const auto source = open(vertical, "", OpenStatus::Opened);
     ASSERT_TRUE(source);
-    const PageText page = source->page(0, false, true);
+    const Layout::PageLayout page = source->page(0, false);
     EXPECT_TRUE(page.vertical);
-    std::string all;
-    for (const std::string& line : utf8Lines(page.lines)) {
-        all += line;
-    }
-    EXPECT_NE(all.find("縦書きの文章です"), std::string::npos) << all;
-    EXPECT_FALSE(source->page(0, false, false).vertical) << "detected only when asked";
+    EXPECT_EQ(readingLines(page), (std::vector<std::string>{"縦書きの文章です", "二行目"}));
 }
 
 TEST_F(PdfSourceTest, OpenStatuses) {

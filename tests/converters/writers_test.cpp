@@ -1,16 +1,45 @@
 #include "document_writer.h"
 
+#include <unicode/unistr.h>
+
 #include <gtest/gtest.h>
 
 using namespace Converter;
 
 namespace {
 
-PageText pageOf(std::initializer_list<icu::UnicodeString> lines, bool vertical = false) {
-    PageText page;
-    page.lines = lines;
+// A page whose reading order is the given lines, one block each.
+Layout::PageLayout pageOf(std::initializer_list<icu::UnicodeString> lines, int index,
+                          bool vertical = false) {
+    Layout::PageLayout page;
+    page.index = index;
     page.vertical = vertical;
+    page.hasTextLayer = lines.size() > 0;
+    for (const icu::UnicodeString& text : lines) {
+        Layout::TextLine line;
+        line.runs.push_back(Layout::TextRun{
+            std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length())), {}, 0});
+        Layout::Paragraph paragraph;
+        paragraph.lines.push_back(line);
+        Layout::TextBlock block;
+        block.paragraphs.push_back(paragraph);
+        page.readingOrder.push_back(
+            Layout::FlowItem{Layout::FlowItem::Kind::Block, static_cast<int>(page.blocks.size())});
+        page.blocks.push_back(block);
+    }
     return page;
+}
+
+ConverterOptions optionsWith(TextEncoding encoding) {
+    ConverterOptions options;
+    options.encoding = encoding;
+    return options;
+}
+
+ConverterOptions verticalOption(bool verticalWriting) {
+    ConverterOptions options;
+    options.verticalWriting = verticalWriting;
+    return options;
 }
 
 std::string bytes(std::initializer_list<int> values) {
@@ -43,10 +72,10 @@ TEST(TextWriterTest, EncodingsByteForByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto writer = makeTextWriter(c.encoding);
+        const auto writer = makeTextWriter(optionsWith(c.encoding), nullptr);
         EXPECT_EQ(writer->begin(), c.bom);
-        EXPECT_EQ(writer->page(pageOf({u"A日", u""}), 0), c.first);
-        EXPECT_EQ(writer->page(pageOf({u"한"}), 1), c.second);
+        EXPECT_EQ(writer->page(pageOf({u"A日", u""}, 0)), c.first);
+        EXPECT_EQ(writer->page(pageOf({u"한"}, 1)), c.second);
         EXPECT_EQ(writer->end(), "");
     }
 }
@@ -54,8 +83,8 @@ TEST(TextWriterTest, EncodingsByteForByte) {
 TEST(TextWriterTest, ShiftJisUsesWindowsCodePage932) {
     // Characters only the Windows form of Shift-JIS has: NEC circled digit, IBM extension, and
     // the full-width tilde that Windows maps from U+FF5E.
-    const auto writer = makeTextWriter(TextEncoding::ShiftJis);
-    EXPECT_EQ(writer->page(pageOf({u"①髙～"}), 0),
+    const auto writer = makeTextWriter(optionsWith(TextEncoding::ShiftJis), nullptr);
+    EXPECT_EQ(writer->page(pageOf({u"①髙～"}, 0)),
               bytes({0x87, 0x40, 0xFB, 0xFC, 0x81, 0x60, '\r', '\n'}));
 }
 
@@ -70,30 +99,36 @@ TEST(RtfWriterTest, EscapesByteForByte) {
         {u"tab\there", "tab\\tab here"},
         {u"bell\u0007gone", "bellgone"},
         {u"é", "\\u233?"},
-        {u"日本", "\\u26085?\\u26412?"},
-        {u"\uFF21", "\\u-223?"},
+        {u"日本", "\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b"},
+        {u"\uFF21", "\\uc2\\u-223\\'82\\'60"},
         {u"😀", "\\u-10179?\\u-8704?"},
     };
-    const auto writer = makeRtfWriter(false);
     for (const Case& c : cases) {
         std::string utf8;
         SCOPED_TRACE(c.line.toUTF8String(utf8));
-        EXPECT_EQ(writer->page(pageOf({c.line}), 0),
-                  "\\sectd\\sbkpage\n\\pard\\plain\\f0\\fs21 " + c.rtf + "\\par\n");
+        const auto writer = makeRtfWriter(verticalOption(false));
+        writer->begin();
+        writer->page(pageOf({c.line}, 0));
+        EXPECT_NE(writer->end().find("{\\loch\\f2\\hich\\f2\\dbch\\f0\\fs21 " + c.rtf + "}\\par\n"),
+                  std::string::npos);
     }
 }
 
 TEST(RtfWriterTest, DocumentFrameAndSections) {
-    const auto writer = makeRtfWriter(false);
-    const std::string head = writer->begin();
-    EXPECT_EQ(head.rfind("{\\rtf1\\ansi\\ansicpg932", 0), 0U);
-    EXPECT_NE(head.find("\\fcharset128"), std::string::npos);
-    EXPECT_NE(head.find("\\uc1"), std::string::npos);
-    EXPECT_EQ(writer->page(pageOf({u"one", u""}), 0),
-              "\\sectd\\sbkpage\n\\pard\\plain\\f0\\fs21 one\\par\n"
-              "\\pard\\plain\\f0\\fs21 \\par\n");
-    EXPECT_EQ(writer->page(pageOf({}), 1), "\\sect\\sectd\\sbkpage\n");
-    EXPECT_EQ(writer->end(), "}\n");
+    // The file opens with a colour table of every page, so it comes whole from end().
+    const auto writer = makeRtfWriter(verticalOption(false));
+    EXPECT_EQ(writer->begin(), "");
+    EXPECT_EQ(writer->page(pageOf({u"one", u"two"}, 0)), "");
+    EXPECT_EQ(writer->page(pageOf({}, 1)), "");
+    const std::string file = writer->end();
+    EXPECT_EQ(file.rfind("{\\rtf1\\ansi\\ansicpg932", 0), 0U);
+    EXPECT_NE(file.find("\\fcharset128"), std::string::npos);
+    EXPECT_NE(file.find("\\uc1"), std::string::npos);
+    EXPECT_NE(file.find(" one}\\par\n"), std::string::npos);
+    EXPECT_NE(file.find(" two}\\par\n"), std::string::npos);
+    EXPECT_EQ(file.find("\\sect\\sectd"), file.rfind("\\sect\\sectd"));
+    EXPECT_NE(file.find("\\sect\\sectd"), std::string::npos);
+    EXPECT_EQ(file.substr(file.size() - 2), "}\n");
 }
 
 TEST(RtfWriterTest, VerticalSectionsOnlyWhenChosenAndThePageIsVertical) {
@@ -107,14 +142,15 @@ TEST(RtfWriterTest, VerticalSectionsOnlyWhenChosenAndThePageIsVertical) {
                                            {false, true, false},
                                            {false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.option << c.pageVertical);
-        const auto writer = makeRtfWriter(c.option);
-        const std::string page = writer->page(pageOf({u"縦"}, c.pageVertical), 0);
-        EXPECT_EQ(page.find("\\stextflow1") != std::string::npos, c.expected) << page;
+        const auto writer = makeRtfWriter(verticalOption(c.option));
+        writer->page(pageOf({u"縦"}, 0, c.pageVertical));
+        const std::string file = writer->end();
+        EXPECT_EQ(file.find("\\stextflow1") != std::string::npos, c.expected) << file;
     }
 }
 
 TEST(SpreadsheetWriterTest, RowsAndEscapes) {
-    const auto writer = makeSpreadsheetWriter();
+    const auto writer = makeSpreadsheetWriter(ConverterOptions());
     const std::string head = writer->begin();
     EXPECT_EQ(head.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<?mso-application progid=\"Excel.Sheet\"?>\n",
@@ -123,7 +159,7 @@ TEST(SpreadsheetWriterTest, RowsAndEscapes) {
     icu::UnicodeString awkward(u"a&b<c>\"d\" \u0001\uFFFE");
     awkward.append(static_cast<char16_t>(0xD800)); // unpaired surrogate
     awkward.append(u"\t日😀");
-    EXPECT_EQ(writer->page(pageOf({u"first", u"", awkward}), 0),
+    EXPECT_EQ(writer->page(pageOf({u"first", u"", awkward}, 0)),
               " <Worksheet ss:Name=\"Page 1\">\n  <Table>\n"
               "   <Row><Cell><Data ss:Type=\"String\">first</Data></Cell></Row>\n"
               "   <Row/>\n"
@@ -134,7 +170,7 @@ TEST(SpreadsheetWriterTest, RowsAndEscapes) {
 }
 
 TEST(SpreadsheetWriterTest, DocumentWithoutPagesStillHasAWorksheet) {
-    const auto writer = makeSpreadsheetWriter();
+    const auto writer = makeSpreadsheetWriter(ConverterOptions());
     writer->begin();
     EXPECT_EQ(writer->end(), " <Worksheet ss:Name=\"Page 1\">\n  <Table>\n  </Table>\n"
                              " </Worksheet>\n</Workbook>\n");

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Layout {
+
+// Characters of Japanese writing: kana, kanji, CJK punctuation and symbols, full-width forms,
+// circled and parenthesised numbers and signs. Between two of them no blank is inserted.
+bool isJapaneseCharacter(char32_t c);
+
+// The first and last characters (code points) of UTF-16 text; 0 for empty text.
+char32_t firstCharacter(const std::u16string& text);
+char32_t lastCharacter(const std::u16string& text);
+
+} // namespace Layout

@@ -1,0 +1,157 @@
+#include "page_analysis.h"
+
+#include "aligned_tables.h"
+#include "glyph_cleanup.h"
+#include "japanese_text.h"
+#include "line_art.h"
+#include "reading_order.h"
+#include "ruled_tables.h"
+#include "text_blocks.h"
+#include "text_lines.h"
+
+#include <algorithm>
+
+namespace Layout {
+namespace {
+
+// Grid position -> cell index of a table.
+std::vector<int> cellOwners(const Table& table) {
+    std::vector<int> owners(static_cast<std::size_t>(table.rowCount() * table.columnCount()), -1);
+    for (std::size_t k = 0; k < table.cells.size(); ++k) {
+        const TableCell& cell = table.cells[k];
+        for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
+            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                owners[static_cast<std::size_t>(r * table.columnCount() + c)] = static_cast<int>(k);
+            }
+        }
+    }
+    return owners;
+}
+
+int edgeIndex(const std::vector<double>& edges, double position) {
+    const auto it = std::upper_bound(edges.begin(), edges.end(), position);
+    const int index = static_cast<int>(it - edges.begin()) - 1;
+    return std::clamp(index, 0, static_cast<int>(edges.size()) - 2);
+}
+
+bool inside(const Rect& box, double x, double y) {
+    return x > box.left && x < box.right && y > box.top && y < box.bottom;
+}
+
+// The text of a cell: its glyphs as lines and blocks, blocks from the top.
+std::vector<Paragraph> cellParagraphs(const std::vector<PageGlyph>& glyphs,
+                                      const std::vector<int>& members) {
+    std::vector<TextBlock> blocks = buildBlocks(buildLines(glyphs, members));
+    std::stable_sort(blocks.begin(), blocks.end(), [](const TextBlock& a, const TextBlock& b) {
+        return a.box.top < b.box.top || (a.box.top == b.box.top && a.box.left < b.box.left);
+    });
+    std::vector<Paragraph> paragraphs;
+    for (TextBlock& block : blocks) {
+        for (Paragraph& paragraph : block.paragraphs) {
+            paragraphs.push_back(std::move(paragraph));
+        }
+    }
+    return paragraphs;
+}
+
+std::vector<TextChar> charsOf(const std::vector<PageGlyph>& glyphs) {
+    std::vector<TextChar> chars;
+    chars.reserve(glyphs.size());
+    for (const PageGlyph& glyph : glyphs) {
+        chars.push_back(TextChar{firstCharacter(glyph.text), glyph.box, glyph.styleIndex,
+                                 glyph.direction, glyph.rotation});
+    }
+    return chars;
+}
+
+bool mostlyInside(const Rect& inner, const Rect& outer) {
+    const double w = std::min(inner.right, outer.right) - std::max(inner.left, outer.left);
+    const double h = std::min(inner.bottom, outer.bottom) - std::max(inner.top, outer.top);
+    const double area = std::max(inner.width(), 0.5) * std::max(inner.height(), 0.5);
+    return w > 0 && h > 0 && std::max(w, 0.5) * std::max(h, 0.5) >= 0.5 * area;
+}
+
+} // namespace
+
+PageLayout analysePage(const PageObjects& objects) {
+    PageLayout page;
+    page.index = objects.index;
+    page.width = objects.width;
+    page.height = objects.height;
+    page.rotation = objects.rotation;
+    page.mediaBox = objects.mediaBox;
+    page.styles = objects.styles;
+    const std::vector<PageGlyph> glyphs = withoutOverdrawnCopies(objects.glyphs, page.styles);
+    page.chars = charsOf(glyphs);
+    page.hasTextLayer = !glyphs.empty();
+
+    RuledTables ruled = findRuledTables(objects.paths);
+    std::vector<std::vector<std::vector<int>>> cellGlyphs(ruled.tables.size());
+    std::vector<std::vector<int>> owners;
+    for (std::size_t t = 0; t < ruled.tables.size(); ++t) {
+        cellGlyphs[t].resize(ruled.tables[t].cells.size());
+        owners.push_back(cellOwners(ruled.tables[t]));
+    }
+    std::vector<int> freeGlyphs;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        const double x = glyphs[g].box.centerX(), y = glyphs[g].box.centerY();
+        bool placed = false;
+        for (std::size_t t = 0; t < ruled.tables.size() && !placed; ++t) {
+            const Table& table = ruled.tables[t];
+            if (!inside(table.box, x, y)) {
+                continue;
+            }
+            const int r = edgeIndex(table.rowEdges, y), c = edgeIndex(table.columnEdges, x);
+            const int owner = owners[t][static_cast<std::size_t>(r * table.columnCount() + c)];
+            cellGlyphs[t][static_cast<std::size_t>(owner)].push_back(static_cast<int>(g));
+            placed = true;
+        }
+        if (!placed) {
+            freeGlyphs.push_back(static_cast<int>(g));
+        }
+    }
+    for (std::size_t t = 0; t < ruled.tables.size(); ++t) {
+        for (std::size_t c = 0; c < ruled.tables[t].cells.size(); ++c) {
+            if (!cellGlyphs[t][c].empty()) {
+                ruled.tables[t].cells[c].paragraphs = cellParagraphs(glyphs, cellGlyphs[t][c]);
+            }
+        }
+    }
+
+    const std::vector<LineDraft> lines = buildLines(glyphs, freeGlyphs);
+    AlignedTables aligned = findAlignedTables(lines);
+    std::vector<LineDraft> flowing;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!aligned.consumedLines[k]) {
+            flowing.push_back(lines[k]);
+        }
+    }
+    page.blocks = buildBlocks(flowing);
+    page.tables = std::move(ruled.tables);
+    for (Table& table : aligned.tables) {
+        page.tables.push_back(std::move(table));
+    }
+
+    page.lineArt = lineArtOf(objects.paths, ruled.consumedPaths, page.width, page.height);
+    page.images = objects.images;
+    for (Table& table : page.tables) {
+        table.mixedWithLineArt =
+            std::any_of(
+                page.lineArt.begin(), page.lineArt.end(),
+                [&](const Shape& shape) { return mostlyInside(shape.bounds, table.box); }) ||
+            std::any_of(page.images.begin(), page.images.end(), [&](const Image& image) {
+                return mostlyInside(image.placement, table.box);
+            });
+    }
+    arrangeReadingOrder(page);
+
+    std::size_t vertical = 0, total = 0;
+    for (const LineDraft& line : lines) {
+        total += line.glyphs.size();
+        vertical += line.line.direction == WritingDirection::Vertical ? line.glyphs.size() : 0;
+    }
+    page.vertical = vertical * 2 > total;
+    return page;
+}
+
+} // namespace Layout
