@@ -15,6 +15,7 @@ using namespace RtfParts;
 
 constexpr double kDefaultMargin = 72;
 constexpr double kMinimumTextWidth = 72;
+constexpr double kMinimumSpacer = 6;
 
 // Where a flow item stands on the page.
 struct Placed {
@@ -95,7 +96,7 @@ public:
         Rtf::Section& first = m_sections.front();
         first.newPage = true;
         if (m_options.lineArt) {
-            const std::vector<Rtf::Anchored> art = lineArt(m_page);
+            const std::vector<Rtf::Anchored> art = lineArt(m_page, m_pictured);
             first.anchored.insert(first.anchored.end(), art.begin(), art.end());
         }
         const std::vector<Rtf::Anchored> images = pictures(m_page);
@@ -124,7 +125,8 @@ private:
             const int count = std::max<int>(1, static_cast<int>(spans.columns.size()));
             if (count > 1 || previousColumns != 1) {
                 startSection(count, spans);
-                m_flowTop = m_sections.size() == 1 ? m_margins.top : spans.top;
+                // A section starts below the longest column of the one before.
+                m_flowTop = m_sections.size() == 1 ? m_margins.top : m_contentBottom;
             }
             previousColumns = count;
             Rtf::Section& section = m_sections.back();
@@ -188,12 +190,15 @@ private:
     void add(Rtf::Section& section, const Placed& placed) {
         const double gap = std::clamp(placed.box.top - m_flowTop, 0.0, 144.0);
         const std::size_t before = section.blocks.size();
+        m_indentBase = indentBase(placed);
         if (placed.item.kind == Layout::FlowItem::Kind::Block) {
             addBlock(section, m_page.blocks[static_cast<std::size_t>(placed.item.index)], gap);
         } else {
+            addSpacer(section, gap);
             addTable(section, m_page.tables[static_cast<std::size_t>(placed.item.index)]);
         }
         m_flowTop = std::max(m_flowTop, placed.box.bottom);
+        m_contentBottom = std::max(m_contentBottom, placed.box.bottom);
         if (m_columnBreakPending && section.blocks.size() > before) {
             Rtf::Paragraph* first = std::get_if<Rtf::Paragraph>(&section.blocks[before]);
             if (!first) {
@@ -204,6 +209,17 @@ private:
             first->columnBreakBefore = true;
             m_columnBreakPending = false;
         }
+    }
+
+    // Tables take no space before them: an empty paragraph of the gap's height keeps them
+    // about where the PDF has them.
+    static void addSpacer(Rtf::Section& section, double gap) {
+        if (gap < kMinimumSpacer) {
+            return;
+        }
+        Rtf::Paragraph spacer;
+        spacer.exactLineSpacing = gap;
+        section.blocks.push_back(std::move(spacer));
     }
 
     void addBlock(Rtf::Section& section, const Layout::TextBlock& block, double gap) {
@@ -222,8 +238,23 @@ private:
         }
     }
 
+    // Text in a band of several columns is indented from its column's left side, other text
+    // from the page's margin.
+    double indentBase(const Placed& placed) const {
+        const auto band = static_cast<std::size_t>(placed.band);
+        if (placed.band < 0 || band >= m_page.bands.size()) {
+            return m_margins.left;
+        }
+        const std::vector<Layout::ColumnSpan>& columns = m_page.bands[band].columns;
+        if (columns.size() < 2 || placed.column < 0 ||
+            static_cast<std::size_t>(placed.column) >= columns.size()) {
+            return m_margins.left;
+        }
+        return columns[static_cast<std::size_t>(placed.column)].left;
+    }
+
     double indentOf(double left) const {
-        const double indent = left - m_margins.left;
+        const double indent = left - m_indentBase;
         return indent > 2 ? indent : 0;
     }
 
@@ -234,6 +265,7 @@ private:
         if (!m_options.tablesAsCells) {
             if (table.mixedWithLineArt) {
                 if (std::optional<Rtf::Picture> picture = regionPicture(m_page, table.box)) {
+                    m_pictured.push_back(table.box);
                     section.blocks.push_back(Rtf::InlinePicture{
                         std::move(*picture), table.box.width(), table.box.height(),
                         Rtf::Alignment::Left, indentOf(table.box.left)});
@@ -288,7 +320,7 @@ private:
     void addTableAsText(Rtf::Section& section, const Layout::Table& table) {
         std::vector<double> stops;
         for (std::size_t i = 1; i + 1 < table.columnEdges.size(); ++i) {
-            stops.push_back(std::max(0.0, table.columnEdges[i] - m_margins.left));
+            stops.push_back(std::max(0.0, table.columnEdges[i] - m_indentBase));
         }
         for (int row = 0; row < table.rowCount(); ++row) {
             Rtf::Paragraph paragraph;
@@ -320,7 +352,10 @@ private:
     const RtfPageOptions& m_options;
     Rtf::Margins m_margins;
     std::vector<Rtf::Section> m_sections;
-    double m_flowTop = 0; // bottom of what the current column holds so far
+    double m_flowTop = 0;    // bottom of what the current column holds so far
+    double m_indentBase = 0; // where the current item's column starts
+    double m_contentBottom = 0;
+    std::vector<Layout::Rect> m_pictured; // tables placed as pictures, line art included
     bool m_columnBreakPending = false;
 };
 

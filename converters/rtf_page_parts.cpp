@@ -35,6 +35,12 @@ std::uint32_t bigEndian32(const std::string& bytes, std::size_t offset) {
 
 constexpr double kRegionDotsPerInch = 150;
 
+bool contains(const Layout::Rect& outer, const Layout::Rect& inner) {
+    constexpr double slack = 1;
+    return inner.left >= outer.left - slack && inner.top >= outer.top - slack &&
+           inner.right <= outer.right + slack && inner.bottom <= outer.bottom + slack;
+}
+
 } // namespace
 
 Rtf::CharacterFormat characterFormat(const Layout::TextStyle& style) {
@@ -128,9 +134,15 @@ Rtf::Paragraph flowingParagraph(const Layout::PageLayout& page,
     return out;
 }
 
-std::vector<Rtf::Anchored> lineArt(const Layout::PageLayout& page) {
+std::vector<Rtf::Anchored> lineArt(const Layout::PageLayout& page,
+                                   const std::vector<Layout::Rect>& pictured) {
     std::vector<Rtf::Anchored> out;
     for (const Layout::Shape& shape : page.lineArt) {
+        if (std::any_of(pictured.begin(), pictured.end(), [&](const Layout::Rect& region) {
+                return contains(region, shape.bounds);
+            })) {
+            continue;
+        }
         std::optional<Rtf::Stroke> stroke;
         if (shape.stroke) {
             stroke = Rtf::Stroke{colourOf(*shape.stroke), std::max(0.25, shape.strokeWidth)};

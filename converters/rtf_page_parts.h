@@ -24,8 +24,9 @@ std::vector<Rtf::Run> runsOf(const Layout::PageLayout& page,
 // A paragraph with its lines joined into one flowing text.
 Rtf::Paragraph flowingParagraph(const Layout::PageLayout& page, const Layout::Paragraph& paragraph);
 
-// The page's line art as drawing objects.
-std::vector<Rtf::Anchored> lineArt(const Layout::PageLayout& page);
+// The page's line art as drawing objects, leaving out what lies inside a pictured region.
+std::vector<Rtf::Anchored> lineArt(const Layout::PageLayout& page,
+                                   const std::vector<Layout::Rect>& pictured = {});
 
 // The page's images at their place; one that covers most of the page (a scan under its text
 // layer) stands behind the text.

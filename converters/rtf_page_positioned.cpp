@@ -14,7 +14,7 @@ using namespace RtfParts;
 // does not wrap or cut its lines.
 constexpr double kWidthSlack = 0.15;
 constexpr double kHeightSlack = 0.2;
-constexpr double kCellInset = 1.5;
+constexpr double kCellInset = 1.5; // text inside a cell without a known place
 
 bool isQuarterTurn(double degrees) {
     const double turned = std::fmod(std::fabs(degrees), 180.0);
@@ -120,14 +120,27 @@ void addPositionedTable(const Layout::PageLayout& page, const Layout::Table& tab
         if (cell.paragraphs.empty()) {
             continue;
         }
-        Rtf::TextBox box;
-        box.box = {r.left + kCellInset, r.top + kCellInset,
-                   std::max(1.0, r.width() - 2 * kCellInset),
-                   std::max(1.0, r.height() - 2 * kCellInset)};
+        // The text where the PDF shows it, with room up to the cell's right and bottom sides.
+        Layout::Rect text = cell.paragraphs.front().box;
         for (const Layout::Paragraph& paragraph : cell.paragraphs) {
-            Rtf::Paragraph text = flowingParagraph(page, paragraph);
-            text.spaceBefore = 0;
-            box.paragraphs.push_back(std::move(text));
+            text.left = std::min(text.left, paragraph.box.left);
+            text.top = std::min(text.top, paragraph.box.top);
+            text.right = std::max(text.right, paragraph.box.right);
+            text.bottom = std::max(text.bottom, paragraph.box.bottom);
+        }
+        if (text.empty()) {
+            text = {r.left + kCellInset, r.top + kCellInset, r.right - kCellInset,
+                    r.bottom - kCellInset};
+        }
+        Rtf::TextBox box;
+        box.box = {text.left, text.top,
+                   std::max(text.width() * (1 + kWidthSlack) + 2, r.right - text.left),
+                   std::max(text.height() * (1 + kHeightSlack), r.bottom - text.top)};
+        for (const Layout::Paragraph& paragraph : cell.paragraphs) {
+            Rtf::Paragraph line = flowingParagraph(page, paragraph);
+            line.spaceBefore = 0;
+            line.firstLineIndent = 0;
+            box.paragraphs.push_back(std::move(line));
         }
         texts.push_back(std::move(box));
     }

@@ -44,7 +44,6 @@ std::string columnsSetup(const Columns& columns) {
     }
     std::string out = "\\cols" + number(columns.count) + "\\colsx" + number(twips(columns.spacing));
     if (columns.widths.size() == static_cast<std::size_t>(columns.count)) {
-        out += "\\linebetcol0";
         for (int index = 0; index < columns.count; ++index) {
             out += "\\colno" + number(index + 1) + "\\colw" +
                    number(twips(columns.widths[static_cast<std::size_t>(index)]));

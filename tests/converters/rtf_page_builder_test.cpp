@@ -147,6 +147,7 @@ TEST(RtfPageBuilderTest, ColumnsOptionMakesSectionColumnsOrOneColumn) {
     EXPECT_TRUE(std::get<Rtf::Paragraph>(columned[1].blocks[1]).columnBreakBefore);
     // The right column's text starts at its column, not indented from the page's margin.
     EXPECT_EQ(std::get<Rtf::Paragraph>(columned[1].blocks[1]).spaceBefore, 0);
+    EXPECT_EQ(std::get<Rtf::Paragraph>(columned[1].blocks[1]).leftIndent, 0);
 
     options.columns = false;
     const std::vector<Rtf::Section> flat = buildRtfPage(fixture.page(), options);
@@ -156,6 +157,8 @@ TEST(RtfPageBuilderTest, ColumnsOptionMakesSectionColumnsOrOneColumn) {
               (std::vector<std::string>{"Heading", "Left one left two", "右の段の続き"}));
     for (const Rtf::Block& block : flat[0].blocks) {
         EXPECT_FALSE(std::get<Rtf::Paragraph>(block).columnBreakBefore);
+        // Each column's text starts at the margin, not where its column stood.
+        EXPECT_EQ(std::get<Rtf::Paragraph>(block).leftIndent, 0);
     }
 }
 
@@ -205,6 +208,21 @@ TEST(RtfPageBuilderTest, TablesNotAsCellsBecomePicturesOrTabbedRows) {
     fixture.addTable({100, 150, 300}, {200, 220}, {{0, 0, 1, 1, u"x"}, {0, 1, 1, 1, u"y"}});
     Layout::Table& mixed = fixture.page().tables.front();
     mixed.mixedWithLineArt = true;
+    // A diagonal inside the pictured table and a rule outside it.
+    fixture.page().lineArt.push_back({Layout::ShapeKind::Line,
+                                      {{200, 120}, {300, 140}},
+                                      false,
+                                      Layout::Color{},
+                                      std::nullopt,
+                                      1,
+                                      {200, 120, 300, 140}});
+    fixture.page().lineArt.push_back({Layout::ShapeKind::Line,
+                                      {{100, 150}, {300, 150}},
+                                      false,
+                                      Layout::Color{},
+                                      std::nullopt,
+                                      1,
+                                      {100, 150, 300, 150}});
     std::vector<Layout::Rect> rendered;
     fixture.page().renderRegion = [&](const Layout::Rect& region, double) {
         rendered.push_back(region);
@@ -218,17 +236,24 @@ TEST(RtfPageBuilderTest, TablesNotAsCellsBecomePicturesOrTabbedRows) {
     EXPECT_EQ(rendered[0].top, 100);
     EXPECT_EQ(rendered[0].right, 300);
     EXPECT_EQ(rendered[0].bottom, 140);
-    ASSERT_EQ(section.blocks.size(), 3u);
-    const auto* picture = std::get_if<Rtf::InlinePicture>(&section.blocks[1]);
+    // Above, a spacer for the gap to the table, the picture, a spacer, the second table.
+    ASSERT_EQ(section.blocks.size(), 5u);
+    EXPECT_EQ(std::get<Rtf::Paragraph>(section.blocks[1]).exactLineSpacing, 100 - 92);
+    EXPECT_TRUE(std::get<Rtf::Paragraph>(section.blocks[1]).runs.empty());
+    const auto* picture = std::get_if<Rtf::InlinePicture>(&section.blocks[2]);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 200);
     EXPECT_EQ(picture->height, 40);
     EXPECT_EQ(picture->picture.pixelWidth, 0x30);
     EXPECT_EQ(picture->picture.pixelHeight, 0x10);
+    EXPECT_EQ(std::get<Rtf::Paragraph>(section.blocks[3]).exactLineSpacing, 200 - 140);
     // The table without line art: its text in rows, cells at tab stops.
-    const auto& row = std::get<Rtf::Paragraph>(section.blocks[2]);
+    const auto& row = std::get<Rtf::Paragraph>(section.blocks[4]);
     EXPECT_EQ(textOf(row), "x\ty");
     EXPECT_EQ(row.tabStops, std::vector<double>{50});
+    // The diagonal is in the picture already; the rule outside stays.
+    ASSERT_EQ(anchoredOf<Rtf::Line>(section).size(), 1u);
+    EXPECT_EQ(anchoredOf<Rtf::Line>(section).front()->from.y, 150);
     for (const Rtf::Block& block : section.blocks) {
         EXPECT_FALSE(std::holds_alternative<Rtf::Table>(block));
     }
@@ -236,8 +261,9 @@ TEST(RtfPageBuilderTest, TablesNotAsCellsBecomePicturesOrTabbedRows) {
     // Without a renderer the mixed table is kept as text too.
     fixture.page().renderRegion = nullptr;
     const Rtf::Section unrendered = buildRtfPage(fixture.page(), options).front();
+    EXPECT_EQ(anchoredOf<Rtf::Line>(unrendered).size(), 2u);
     EXPECT_EQ(paragraphTexts(unrendered),
-              (std::vector<std::string>{"Above", "a\tb", "wide", "x\ty"}));
+              (std::vector<std::string>{"Above", "", "a\tb", "wide", "", "x\ty"}));
 }
 
 TEST(RtfPageBuilderTest, LineArtAndImages) {
@@ -340,7 +366,11 @@ TEST(RtfPageBuilderTest, LayoutPriorityPutsEveryBlockInATextBoxAtItsPlace) {
     EXPECT_EQ(textOf(boxes[4]->paragraphs[1]), "の続き");
     EXPECT_EQ(boxes[4]->box.left, 310);
     EXPECT_EQ(textOf(boxes[0]->paragraphs.front()), "c1");
-    EXPECT_NEAR(boxes[0]->box.left, 101.5, 0.01);
+    // Where the cell's text stands (two points into the cell), reaching the cell's sides.
+    EXPECT_EQ(boxes[0]->box.left, 102);
+    EXPECT_EQ(boxes[0]->box.top, 402);
+    EXPECT_EQ(boxes[0]->box.width, 98);
+    EXPECT_EQ(boxes[0]->box.height, 18);
     // The table's rules: four sides of two cells; the page's line art.
     EXPECT_EQ(anchoredOf<Rtf::Line>(section).size(), 9u);
 }
@@ -389,6 +419,23 @@ TEST(RtfPageBuilderTest, PageWithoutTextIsOneEmptySectionOfItsSize) {
         EXPECT_EQ(sections[0].pageHeight, 400);
         EXPECT_TRUE(sections[0].blocks.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RtfPageBuilderTest, SectionAfterColumnsStartsBelowTheLongerColumn) {
+    Fixture fixture = twoColumnArticle();
+    fixture.addBand(200, 220, {{50, 545}});
+    fixture.addTable({50, 150}, {200, 220}, {{0, 0, 1, 1, u"t"}}, true, 2, 0);
+    const std::vector<Rtf::Section> sections = buildRtfPage(fixture.page(), {});
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_FALSE(sections[2].newPage);
+    ASSERT_EQ(sections[2].blocks.size(), 2u);
+    // Both columns end at 106: the gap down to the table is kept by a spacer.
+    EXPECT_EQ(std::get<Rtf::Paragraph>(sections[2].blocks[0]).exactLineSpacing, 200 - 106);
+    EXPECT_TRUE(std::holds_alternative<Rtf::Table>(sections[2].blocks[1]));
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST(RtfSerializerTest, SectionsCarryPageSetupColumnsAndBreaks) {
     EXPECT_EQ(second.rfind("\\sect\\sectd\\sbkpage\\pgwsxn16838\\pghsxn11906", 0), 0u);
     EXPECT_TRUE(contains(second, "\\lndscpsxn\\cols2\\colsx360\n"));
     EXPECT_FALSE(contains(first, "\\lndscpsxn"));
-    EXPECT_TRUE(contains(third, "\\cols2\\colsx240\\linebetcol0\\colno1\\colw6000\\colsr240"
+    EXPECT_TRUE(contains(third, "\\cols2\\colsx240\\colno1\\colw6000\\colsr240"
                                 "\\colno2\\colw3000\\stextflow1\n"));
     EXPECT_TRUE(contains(third, "\\column {"));
     // The file's default page is the first section's.

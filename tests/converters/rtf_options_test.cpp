@@ -1,0 +1,156 @@
+// Each reading option visibly changes the Word output of one sample page: the converter program
+// writes the RTF, LibreOffice Writer lays it out, poppler reads the result.
+#include "converter_harness.h"
+#include "office_render.h"
+#include "option_sample_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using OfficeRender::PlacedWord;
+using OfficeRender::RenderedDocument;
+
+namespace {
+
+struct ReadOptions {
+    std::uint32_t columns = 0; // word 12: 0 reproduces columns
+    std::uint32_t tables = 0;  // word 16: 1 keeps tables out of cells
+    std::uint32_t lineArt = 0; // word 20: 1 leaves line art out
+    std::uint32_t mode = 0;    // word 28: non-zero is layout priority
+};
+
+class RtfOptionsTest : public testing::Test {
+protected:
+    RtfOptionsTest() {
+        m_source = m_harness.file("sample.pdf");
+        writeOptionSamplePdf(m_source);
+    }
+
+    // Converts the sample with the options; the RTF is kept in m_rtf, the layout returned.
+    std::unique_ptr<RenderedDocument> convert(const ReadOptions& options, const std::string& name) {
+        std::vector<std::uint8_t> record(328, 0);
+        putWord(record, 4, 1);
+        putWord(record, 8, 1);
+        putWord(record, 12, options.columns);
+        putWord(record, 16, options.tables);
+        putWord(record, 20, options.lineArt);
+        putWord(record, 28, options.mode);
+        m_harness.storeRawReadOption(record);
+        const std::string output = m_harness.file(name + ".doc");
+        const TestFixtures::ExitStatus status =
+            m_harness.convert(ConverterHarness::program("Outdoc.exe"), m_source, output);
+        EXPECT_TRUE(status.exited && status.code == 0);
+        m_rtf = TestFixtures::readFile(output);
+        return std::make_unique<RenderedDocument>(m_harness.dir(), name, m_rtf);
+    }
+
+    bool rtfHas(const std::string& part) const { return m_rtf.find(part) != std::string::npos; }
+
+    static const PlacedWord& word(const std::vector<PlacedWord>& words, const std::string& text) {
+        const auto found = std::find_if(words.begin(), words.end(),
+                                        [&](const PlacedWord& w) { return w.text == text; });
+        if (found == words.end()) {
+            throw std::runtime_error("no word \"" + text + "\" in the rendered document");
+        }
+        return *found;
+    }
+
+    // The lowest of the words with this text.
+    static const PlacedWord& lowest(const std::vector<PlacedWord>& words, const std::string& text) {
+        const PlacedWord* found = &word(words, text);
+        for (const PlacedWord& w : words) {
+            if (w.text == text && w.top > found->top) {
+                found = &w;
+            }
+        }
+        return *found;
+    }
+
+    static bool hasWord(const std::vector<PlacedWord>& words, const std::string& text) {
+        return std::any_of(words.begin(), words.end(),
+                           [&](const PlacedWord& w) { return w.text == text; });
+    }
+
+    static bool isRed(unsigned colour) {
+        return (colour >> 16 & 0xFF) > 200 && (colour >> 8 & 0xFF) < 80 && (colour & 0xFF) < 80;
+    }
+
+    ConverterHarness m_harness;
+    std::string m_source;
+    std::string m_rtf;
+};
+
+TEST_F(RtfOptionsTest, StandardConversionReproducesColumnsTableAndLineArt) {
+    const auto rendered = convert({}, "standard");
+    EXPECT_TRUE(rtfHas("\\cols2"));
+    EXPECT_TRUE(rtfHas("\\trowd"));
+    const std::vector<PlacedWord> words = rendered->words();
+    // Columns side by side below the heading.
+    const PlacedWord& alpha = word(words, "Alpha");
+    const PlacedWord& beta = word(words, "Beta");
+    // Word sets the heading above the left column a little taller than the PDF does.
+    EXPECT_NEAR(beta.top, alpha.top, 6);
+    EXPECT_GT(beta.left, 280);
+    EXPECT_GT(alpha.top, word(words, "Quarterly").bottom);
+    // A real table: the cells of a row on one line, in their columns.
+    const PlacedWord& pen = word(words, "Pen");
+    const PlacedWord& amount = word(words, "120,000");
+    EXPECT_NEAR(pen.top, amount.top, 2);
+    EXPECT_NEAR(amount.left - pen.left, 250, 6);
+    EXPECT_GT(pen.top, word(words, "Item").bottom);
+    // Line art: the red rectangle.
+    EXPECT_TRUE(isRed(rendered->pixel(0, 450, 630)));
+    EXPECT_EQ(rendered->pageSizes().size(), 1u);
+}
+
+TEST_F(RtfOptionsTest, WithoutColumnsTheArticleIsOneColumnInReadingOrder) {
+    const auto rendered = convert({1, 0, 0, 0}, "one-column");
+    EXPECT_FALSE(rtfHas("\\cols2"));
+    const std::vector<PlacedWord> words = rendered->words();
+    const PlacedWord& alpha = word(words, "Alpha");
+    const PlacedWord& beta = word(words, "Beta");
+    EXPECT_LT(beta.left, 100);
+    EXPECT_GT(beta.top, lowest(words, "Left").bottom); // after the whole left column
+    EXPECT_GT(alpha.top, word(words, "Quarterly").bottom);
+}
+
+TEST_F(RtfOptionsTest, TablesNotAsCellsPlaceTheTableWithItsDiagonalAsAPicture) {
+    const auto rendered = convert({0, 1, 0, 0}, "table-picture");
+    EXPECT_FALSE(rtfHas("\\trowd"));
+    EXPECT_TRUE(rtfHas("\\pngblip"));
+    EXPECT_EQ(rendered->imageCount(), 1);
+    const std::vector<PlacedWord> words = rendered->words();
+    EXPECT_FALSE(hasWord(words, "120,000")); // drawn in the picture, not text
+    EXPECT_TRUE(hasWord(words, "Alpha"));
+}
+
+TEST_F(RtfOptionsTest, NoLineArtLeavesTheRectangleOut) {
+    const auto rendered = convert({0, 0, 1, 0}, "no-line-art");
+    EXPECT_FALSE(isRed(rendered->pixel(0, 450, 630)));
+    EXPECT_TRUE(rtfHas("\\trowd")); // tables are not line art
+}
+
+TEST_F(RtfOptionsTest, LayoutPriorityPlacesTextExactlyInTextBoxes) {
+    const auto rendered = convert({0, 0, 0, 1}, "layout");
+    EXPECT_TRUE(rtfHas("{\\sv 202}"));
+    EXPECT_FALSE(rtfHas("\\trowd"));
+    EXPECT_FALSE(rtfHas("\\cols2"));
+    const std::vector<PlacedWord> words = rendered->words();
+    const std::pair<const char*, std::pair<double, double>> expected[] = {
+        {"Quarterly", {50, 53}}, {"Alpha", {50, 101}}, {"Beta", {310, 101}},
+        {"closes", {0, 223}},    {"Pen", {54, 325}},   {"120,000", {304, 325}}};
+    for (const auto& [text, place] : expected) {
+        SCOPED_TRACE(text);
+        const PlacedWord& found = word(words, text);
+        if (place.first > 0) {
+            EXPECT_NEAR(found.left, place.first, 4);
+        }
+        EXPECT_NEAR(found.top, place.second, 5);
+    }
+    EXPECT_TRUE(isRed(rendered->pixel(0, 450, 630)));
+    EXPECT_EQ(rendered->pageSizes().size(), 1u);
+}
+
+} // namespace
