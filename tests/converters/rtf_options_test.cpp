@@ -154,3 +154,49 @@ TEST_F(RtfOptionsTest, LayoutPriorityPlacesTextExactlyInTextBoxes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfQuotationTest, ShippedQuotationSampleHoldsARealTable) {
+    ConverterHarness harness;
+    const std::string source = harness.file("quotation.pdf");
+    ASSERT_EQ(TestFixtures::runProgram({DROPVERTER_SAMPLE_PROGRAM, source}).code, 0);
+    const std::string output = harness.file("quotation.doc");
+    ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
+    const std::string rtf = TestFixtures::readFile(output);
+    int rows = 0;
+    for (auto at = rtf.find("\\row\n"); at != std::string::npos; at = rtf.find("\\row\n", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 5);
+
+    const RenderedDocument rendered(harness.dir(), "quotation", rtf);
+    const std::vector<PlacedWord> words = rendered.words();
+    const auto find = [&](const std::string& text) -> const PlacedWord& {
+        const auto found = std::find_if(words.begin(), words.end(),
+                                        [&](const PlacedWord& w) { return w.text == text; });
+        if (found == words.end()) {
+            throw std::runtime_error("no word \"" + text + "\"");
+        }
+        return *found;
+    };
+    // Header and first row: each cell in its column, the rows in order.
+    const PlacedWord& name = find("品名");
+    const PlacedWord& quantity = find("数量");
+    const PlacedWord& amount = find("金額（円）");
+    const PlacedWord& licence = find("PDF"); // "PDF変換ライセンス"
+    const PlacedWord& ten = find("10");
+    const PlacedWord& price = find("120,000");
+    EXPECT_NEAR(name.top, quantity.top, 1);
+    EXPECT_NEAR(name.top, amount.top, 1);
+    EXPECT_LT(name.left, quantity.left);
+    EXPECT_LT(quantity.left, amount.left);
+    EXPECT_NEAR(licence.top, ten.top, 1);
+    EXPECT_NEAR(licence.top, price.top, 1);
+    EXPECT_GT(licence.top, name.bottom - 1);
+    EXPECT_NEAR(licence.left, name.left, 2);
+    EXPECT_GT(find("174,000").top, price.bottom);
+    EXPECT_LT(find("御見積書").bottom, name.top);
+}
+
+} // namespace
