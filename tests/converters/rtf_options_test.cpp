@@ -1,6 +1,7 @@
 // Each reading option visibly changes the Word output of one sample page: the converter program
 // writes the RTF, LibreOffice Writer lays it out, poppler reads the result.
 #include "converter_harness.h"
+#include "image_page_pdf.h"
 #include "office_render.h"
 #include "option_sample_pdf.h"
 
@@ -197,6 +198,31 @@ TEST(RtfQuotationTest, ShippedQuotationSampleHoldsARealTable) {
     EXPECT_NEAR(licence.left, name.left, 2);
     EXPECT_GT(find("174,000").top, price.bottom);
     EXPECT_LT(find("御見積書").bottom, name.top);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RtfPicturesTest, ImagesOfThePageArePicturesAtTheirPlace) {
+    ConverterHarness harness;
+    const std::string source = harness.file("logo.pdf");
+    TestFixtures::writeFile(source, imagePagePdf(0x00A0FF, 300, 400, 120, 60));
+    for (const std::uint32_t mode : {0u, 1u}) {
+        SCOPED_TRACE(mode == 0 ? "standard" : "layout priority");
+        harness.storeReadOption("", mode);
+        const std::string name = "logo" + std::to_string(mode);
+        const std::string output = harness.file(name + ".doc");
+        ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
+        const std::string rtf = TestFixtures::readFile(output);
+        EXPECT_NE(rtf.find("\\pngblip\\picw8\\pich8\\picwgoal2400\\pichgoal1200"),
+                  std::string::npos);
+        const RenderedDocument rendered(harness.dir(), name, rtf);
+        EXPECT_EQ(rendered.imageCount(), 1);
+        EXPECT_EQ(rendered.pixel(0, 360, 430), 0x00A0FFu);
+        EXPECT_EQ(rendered.pixel(0, 295, 430), 0xFFFFFFu);
+        EXPECT_EQ(rendered.pixel(0, 360, 465), 0xFFFFFFu);
+    }
 }
 
 } // namespace
