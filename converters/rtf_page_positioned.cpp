@@ -16,37 +16,54 @@ constexpr double kWidthSlack = 0.15;
 constexpr double kHeightSlack = 0.2;
 constexpr double kCellInset = 1.5; // text inside a cell without a known place
 
-bool isQuarterTurn(double degrees) {
-    const double turned = std::fmod(std::fabs(degrees), 180.0);
-    return std::fabs(turned - 90) < 1;
+// A turned text box for text whose baseline runs up (a quarter turn counter-clockwise) or down
+// the page; other angles are set across.
+Rtf::TextFlow flowOf(const Layout::TextBlock& block) {
+    if (block.direction == Layout::WritingDirection::Vertical) {
+        return Rtf::TextFlow::Vertical;
+    }
+    const double turned = std::fmod(std::fmod(block.rotation, 360.0) + 360.0, 360.0);
+    if (std::fabs(turned - 90) < 1) {
+        return Rtf::TextFlow::BottomToTop;
+    }
+    if (std::fabs(turned - 270) < 1) {
+        return Rtf::TextFlow::TopToBottom;
+    }
+    return Rtf::TextFlow::Horizontal;
 }
 
-// The box of a text box: its text's box widened on the side the text can grow to.
-Rtf::Box grownBox(const Layout::Rect& rect, Rtf::Alignment alignment, bool vertical) {
+// The box of a text box: its text's box grown on the sides the text can grow to.
+Rtf::Box grownBox(const Layout::Rect& rect, Rtf::Alignment alignment, Rtf::TextFlow flow) {
     Rtf::Box box = boxOf(rect);
-    if (vertical) {
-        const double extra = box.height * kWidthSlack + 2;
-        box.height += extra;
-        const double wider = box.width * kHeightSlack;
-        box.left -= wider;
-        box.width += wider;
+    if (flow == Rtf::TextFlow::Horizontal) {
+        const double extra = box.width * kWidthSlack + 2;
+        if (alignment == Rtf::Alignment::Right) {
+            box.left -= extra;
+        } else if (alignment == Rtf::Alignment::Center) {
+            box.left -= extra / 2;
+        }
+        box.width += extra;
+        box.height += box.height * kHeightSlack;
         return box;
     }
-    const double extra = box.width * kWidthSlack + 2;
-    if (alignment == Rtf::Alignment::Right) {
-        box.left -= extra;
-    } else if (alignment == Rtf::Alignment::Center) {
-        box.left -= extra / 2;
+    // Turned text grows along the page's height; its lines follow each other across it.
+    const double longer = box.height * kWidthSlack + 2;
+    const double wider = box.width * kHeightSlack;
+    box.height += longer;
+    box.width += wider;
+    if (flow == Rtf::TextFlow::BottomToTop) {
+        box.top -= longer; // read upwards from the foot, lines left to right
+    } else {
+        box.left -= wider; // read downwards, lines right to left
     }
-    box.width += extra;
-    box.height += box.height * kHeightSlack;
     return box;
 }
 
 // One paragraph per line, so that the lines break where the PDF's do, each at its own indent
 // and at the distance of the PDF's lines.
 std::vector<Rtf::Paragraph> lineParagraphs(const Layout::PageLayout& page,
-                                           const Layout::TextBlock& block, bool vertical) {
+                                           const Layout::TextBlock& block, Rtf::TextFlow flow) {
+    const bool across = flow == Rtf::TextFlow::Horizontal;
     std::vector<const Layout::TextLine*> lines;
     std::vector<Rtf::Alignment> alignments;
     for (const Layout::Paragraph& paragraph : block.paragraphs) {
@@ -62,15 +79,18 @@ std::vector<Rtf::Paragraph> lineParagraphs(const Layout::PageLayout& page,
         paragraph.runs = runsOf(page, {line});
         paragraph.alignment =
             alignments[i] == Rtf::Alignment::Justify ? Rtf::Alignment::Left : alignments[i];
-        const double lineSize = vertical ? line.box.width() : line.box.height();
+        const double lineSize = across ? line.box.height() : line.box.width();
         double pitch = lineSize;
         if (i + 1 < lines.size()) {
             const Layout::Rect& next = lines[i + 1]->box;
-            pitch = vertical ? line.box.right - next.right : next.top - line.box.top;
+            pitch =
+                across ? next.top - line.box.top : std::fabs(next.centerX() - line.box.centerX());
         }
         paragraph.exactLineSpacing = std::max(pitch, lineSize);
-        const double indent =
-            vertical ? line.box.top - block.box.top : line.box.left - block.box.left;
+        const double indent = across ? line.box.left - block.box.left
+                              : flow == Rtf::TextFlow::BottomToTop
+                                  ? block.box.bottom - line.box.bottom
+                                  : line.box.top - block.box.top;
         if (paragraph.alignment == Rtf::Alignment::Left && indent > 1) {
             paragraph.leftIndent = indent;
         }
@@ -81,21 +101,11 @@ std::vector<Rtf::Paragraph> lineParagraphs(const Layout::PageLayout& page,
 
 Rtf::TextBox blockBox(const Layout::PageLayout& page, const Layout::TextBlock& block) {
     Rtf::TextBox box;
-    box.vertical = block.direction == Layout::WritingDirection::Vertical;
-    box.paragraphs = lineParagraphs(page, block, box.vertical);
+    box.flow = flowOf(block);
+    box.paragraphs = lineParagraphs(page, block, box.flow);
     const Rtf::Alignment alignment =
         box.paragraphs.empty() ? Rtf::Alignment::Left : box.paragraphs.front().alignment;
-    if (block.rotation != 0 && isQuarterTurn(block.rotation)) {
-        // Turned a quarter: the unturned box has the shown box's sides swapped, same centre.
-        const Layout::Rect& shown = block.box;
-        Layout::Rect unturned{
-            shown.centerX() - shown.height() / 2, shown.centerY() - shown.width() / 2,
-            shown.centerX() + shown.height() / 2, shown.centerY() + shown.width() / 2};
-        box.box = grownBox(unturned, alignment, false);
-        box.rotation = -block.rotation;
-    } else {
-        box.box = grownBox(block.box, alignment, box.vertical);
-    }
+    box.box = grownBox(block.box, alignment, box.flow);
     return box;
 }
 

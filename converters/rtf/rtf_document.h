@@ -143,11 +143,14 @@ struct Polyline {
     std::optional<Colour> fill;
 };
 
+// How the text of a text box runs: across; set vertically (characters upright, lines right to
+// left); or turned a quarter, reading up or down the page.
+enum class TextFlow { Horizontal, Vertical, BottomToTop, TopToBottom };
+
 struct TextBox {
     Box box;
     std::vector<Paragraph> paragraphs;
-    bool vertical = false; // text set top to bottom, lines right to left
-    double rotation = 0;   // degrees clockwise about the box's centre
+    TextFlow flow = TextFlow::Horizontal;
     std::optional<Stroke> border;
 };
 

@@ -34,6 +34,20 @@ long colourValue(const Colour& colour) {
     return colour.red + 256L * colour.green + 65536L * colour.blue;
 }
 
+std::string textFlowProperty(TextFlow flow) {
+    switch (flow) {
+    case TextFlow::Vertical:
+        return property("txflTextFlow", 1);
+    case TextFlow::BottomToTop:
+        return property("txflTextFlow", 2);
+    case TextFlow::TopToBottom:
+        return property("txflTextFlow", 3);
+    case TextFlow::Horizontal:
+        break;
+    }
+    return {};
+}
+
 Box boundingBox(const std::vector<Point>& points) {
     double left = points.front().x, right = left, top = points.front().y, bottom = top;
     for (const Point& point : points) {
@@ -165,10 +179,7 @@ std::string Serializer::textBox(const TextBox& box) {
                  property("shapeType", kTextBox) + strokeProperties(box.border) +
                      property("fFilled", 0) + property("dxTextLeft", 0) + property("dyTextTop", 0) +
                      property("dxTextRight", 0) + property("dyTextBottom", 0) +
-                     property("fAutoTextMargin", 0) +
-                     (box.vertical ? property("txflTextFlow", 1) : std::string()) +
-                     (box.rotation != 0 ? property("rotation", std::lround(box.rotation * 65536))
-                                        : std::string()),
+                     property("fAutoTextMargin", 0) + textFlowProperty(box.flow),
                  text);
 }
 

@@ -387,12 +387,16 @@ TEST(RtfPageBuilderTest, LayoutPriorityTurnsVerticalAndRotatedBlocks) {
     options.layoutPriority = true;
     const auto boxes = anchoredOf<Rtf::TextBox>(buildRtfPage(fixture.page(), options).front());
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[0]->vertical);
-    EXPECT_FALSE(boxes[1]->vertical);
-    EXPECT_EQ(boxes[1]->rotation, -90);
-    // Unturned, the box is 42 wide and 12 high about the same centre (106, 321).
-    EXPECT_NEAR(boxes[1]->box.left + boxes[1]->box.width / 2, 106 + 0.15 * 42 / 2 + 1, 0.01);
-    EXPECT_NEAR(boxes[1]->box.top, 315, 0.01);
+    EXPECT_EQ(boxes[0]->flow, Rtf::TextFlow::Vertical);
+    EXPECT_EQ(boxes[1]->flow, Rtf::TextFlow::BottomToTop);
+    // Read upwards from its foot at 342: the box grows upwards and to the right.
+    EXPECT_EQ(boxes[1]->box.left, 100);
+    EXPECT_NEAR(boxes[1]->box.top + boxes[1]->box.height, 342, 0.01);
+    EXPECT_GT(boxes[1]->box.height, 42);
+    EXPECT_GT(boxes[1]->box.width, 12);
+    // The vertical box grows downwards and to the left.
+    EXPECT_EQ(boxes[0]->box.top, 100);
+    EXPECT_NEAR(boxes[0]->box.left + boxes[0]->box.width, 518, 0.01);
 }
 
 TEST(RtfPageBuilderTest, VerticalWritingFollowsTheWordRecord) {

@@ -272,3 +272,35 @@ TEST(RtfRenderTest, VerticalSectionSetsTextTopToBottom) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfRenderTest, VerticalAndTurnedTextBoxes) {
+    Section section;
+    TextBox vertical;
+    vertical.box = {400, 100, 30, 120};
+    vertical.flow = TextFlow::Vertical;
+    vertical.paragraphs.push_back(paragraphOf(u"縦の箱です"));
+    TextBox turned;
+    turned.box = {100, 400, 20, 120};
+    turned.flow = TextFlow::BottomToTop;
+    turned.paragraphs.push_back(paragraphOf(u"Turned"));
+    section.anchored = {vertical, turned};
+
+    const TestFixtures::TempDir dir;
+    const RenderedDocument rendered(dir, "turned", serialize(Document{{section}}));
+    const std::vector<PlacedWord> words = rendered.words();
+    const PlacedWord& first = findWord(words, "縦");
+    const PlacedWord& last = findWord(words, "す");
+    EXPECT_NEAR(first.left, last.left, 2);
+    EXPECT_GT(last.top, first.bottom - 1);
+    EXPECT_GT(first.left, 395);
+    EXPECT_LT(first.right, 435);
+    // Turned a quarter, the word runs up the page from the box's foot.
+    const PlacedWord& word = findWord(words, "Turned");
+    EXPECT_GT(word.bottom - word.top, 2 * (word.right - word.left));
+    EXPECT_NEAR(word.left, 100, 4);
+    EXPECT_NEAR(word.bottom, 520, 4);
+}
+
+} // namespace

@@ -236,7 +236,7 @@ TEST(RtfSerializerTest, TextBoxesAndPictures) {
     TextBox box;
     box.box = {100, 200, 150, 30};
     box.paragraphs.push_back(paragraphOf(u"inside"));
-    box.vertical = true;
+    box.flow = TextFlow::Vertical;
     Picture png{PictureFormat::Png, std::string("\x89PNG\x00\xff", 6), 4, 3};
     Section section;
     section.anchored.push_back(box);
@@ -321,7 +321,7 @@ TEST(RtfSerializerTest, CellsRuleOnlyTheirRuledSides) {
 TEST(RtfSerializerTest, LineArtStandsBehindTextAndTextBoxesInFront) {
     TextBox box;
     box.box = {0, 0, 10, 10};
-    box.rotation = -90;
+    box.flow = TextFlow::TopToBottom;
     Section section;
     section.anchored.push_back(Rectangle{{0, 0, 10, 10}, Stroke{}, std::nullopt});
     section.anchored.push_back(box);
@@ -332,7 +332,7 @@ TEST(RtfSerializerTest, LineArtStandsBehindTextAndTextBoxesInFront) {
     EXPECT_LT(body.find("\\shpfblwtxt1"), body.find("{\\sv 1}}"));
     EXPECT_LT(body.find("\\shpfblwtxt0"), textBox);
     EXPECT_GT(body.find("\\shpfblwtxt0"), body.find("\\shpfblwtxt1"));
-    EXPECT_TRUE(contains(body, "{\\sp{\\sn rotation}{\\sv -5898240}}"));
+    EXPECT_TRUE(contains(body, "{\\sp{\\sn txflTextFlow}{\\sv 3}}"));
 }
 
 TEST(RtfSerializerTest, MonospacedRunsUseCourierNew) {
