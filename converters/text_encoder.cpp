@@ -1,5 +1,6 @@
 #include "text_encoder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -43,13 +44,34 @@ UChar32 windowsForm(UChar32 c) {
     }
 }
 
+// The single byte code page 932 gives c on Windows, or -1 when c takes two bytes or none.
+int singleByte(UChar32 c) {
+    if (c >= 0 && c <= 0x80) {
+        return c;
+    }
+    switch (c) {
+    case 0xF8F0:
+        return 0xA0;
+    case 0xF8F1:
+        return 0xFD;
+    case 0xF8F2:
+        return 0xFE;
+    case 0xF8F3:
+        return 0xFF;
+    default:
+        return c >= 0xFF61 && c <= 0xFF9F ? c - 0xFF61 + 0xA1 : -1; // half-width katakana
+    }
+}
+
 // Substitutes like ICU's own callback, and remembers the character it could not encode.
 void rememberAndSubstitute(const void* context, UConverterFromUnicodeArgs* args,
                            const UChar* codeUnits, int32_t length, UChar32 codePoint,
                            UConverterCallbackReason reason, UErrorCode* status) {
     if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR) {
-        auto* unmappable = static_cast<std::set<UChar32>*>(const_cast<void*>(context));
-        unmappable->insert(codePoint);
+        auto* unmappable = static_cast<std::vector<UChar32>*>(const_cast<void*>(context));
+        if (std::find(unmappable->begin(), unmappable->end(), codePoint) == unmappable->end()) {
+            unmappable->push_back(codePoint);
+        }
     }
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, status);
 }
@@ -79,17 +101,9 @@ TextEncoder::~TextEncoder() {
     ucnv_close(m_converter);
 }
 
-std::string TextEncoder::encode(const icu::UnicodeString& original) {
-    if (original.isEmpty()) {
+std::string TextEncoder::convert(const icu::UnicodeString& text) {
+    if (text.isEmpty()) {
         return {};
-    }
-    icu::UnicodeString text;
-    if (m_encoding == TextEncoding::ShiftJis) {
-        for (int32_t i = 0; i < original.length(); i = original.moveIndex32(i, 1)) {
-            text.append(windowsForm(original.char32At(i)));
-        }
-    } else {
-        text = original;
     }
     std::vector<char> buffer(
         static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(text.length(), 4)));
@@ -101,6 +115,28 @@ std::string TextEncoder::encode(const icu::UnicodeString& original) {
         throw std::runtime_error(std::string("text encoding failed: ") + u_errorName(status));
     }
     return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::string TextEncoder::encode(const icu::UnicodeString& text) {
+    if (m_encoding != TextEncoding::ShiftJis) {
+        return convert(text);
+    }
+    // Single bytes are written here: ICU's table for the code page swaps some control codes
+    // (0x1A, 0x1C, 0x7F) the way IBM's code page does, which Windows does not.
+    std::string out;
+    icu::UnicodeString pending;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const UChar32 c = windowsForm(text.char32At(i));
+        const int single = singleByte(c);
+        if (single < 0) {
+            pending.append(c);
+            continue;
+        }
+        out += convert(pending);
+        pending.remove();
+        out += static_cast<char>(single);
+    }
+    return out + convert(pending);
 }
 
 std::string TextEncoder::byteOrderMark() const {

@@ -55,8 +55,10 @@ public:
 private:
     // Each character the encoding lacks is reported once, with the first page it is on.
     void reportUnmappable(int pageIndex) {
-        for (UChar32 c : m_encoder.unmappable()) {
-            if (m_reported.insert(c).second && m_diagnostics) {
+        const std::vector<UChar32>& unmappable = m_encoder.unmappable();
+        for (; m_reported < unmappable.size(); ++m_reported) {
+            const UChar32 c = unmappable[m_reported];
+            if (m_diagnostics) {
                 m_diagnostics("page " + std::to_string(pageIndex + 1) + ": " + describe(c) +
                               " cannot be written in " + encodingName(m_encoding) +
                               "; written as \"?\"");
@@ -67,7 +69,7 @@ private:
     TextEncoding m_encoding;
     TextEncoder m_encoder;
     DiagnosticSink m_diagnostics;
-    std::set<UChar32> m_reported;
+    std::size_t m_reported = 0; // how many of the encoder's unmappable characters were told
 };
 
 } // namespace

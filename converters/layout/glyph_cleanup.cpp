@@ -1,8 +1,8 @@
 #include "glyph_cleanup.h"
 
+#include "spatial_grid.h"
+
 #include <cmath>
-#include <functional>
-#include <string_view>
 #include <unordered_map>
 
 namespace Layout {
@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kCell = 2.0;        // grid cell in points for the neighbour search
 constexpr double kCopyOffset = 0.15; // share of the glyph size a copy may be offset by
-
-long long cellKey(double x, double y) {
-    return (static_cast<long long>(std::floor(x / kCell)) << 32) ^
-           static_cast<long long>(std::floor(y / kCell) + (1LL << 30));
-}
 
 int boldStyle(int style, std::vector<TextStyle>& styles, std::unordered_map<int, int>& boldOf) {
     if (styles[static_cast<std::size_t>(style)].bold) {
@@ -44,43 +39,51 @@ int boldStyle(int style, std::vector<TextStyle>& styles, std::unordered_map<int,
 
 std::vector<PageGlyph> withoutOverdrawnCopies(const std::vector<PageGlyph>& glyphs,
                                               std::vector<TextStyle>& styles) {
+    SpatialGrid grid(kCell);
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        grid.add(glyphs[k].origin.x, glyphs[k].origin.y, static_cast<int>(k));
+    }
+    grid.build();
+    // copyOf[k]: the earlier glyph that glyph k repeats, or -1.
+    std::vector<int> copyOf(glyphs.size(), -1);
+    std::vector<bool> offsetCopy(glyphs.size(), false);
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        const PageGlyph& glyph = glyphs[k];
+        const double reach = std::min(kCopyOffset * glyph.size, kCell);
+        int original = -1;
+        grid.near(glyph.origin.x, glyph.origin.y, [&](int other) {
+            const auto o = static_cast<std::size_t>(other);
+            if (other >= static_cast<int>(k) || copyOf[o] >= 0 ||
+                (original >= 0 && other > original)) {
+                return; // only kept glyphs drawn before, the earliest of them
+            }
+            const PageGlyph& candidate = glyphs[o];
+            if (candidate.text == glyph.text && candidate.direction == glyph.direction &&
+                std::abs(candidate.size - glyph.size) <= 0.1 * glyph.size &&
+                std::hypot(candidate.origin.x - glyph.origin.x,
+                           candidate.origin.y - glyph.origin.y) <= reach) {
+                original = other;
+            }
+        });
+        if (original >= 0) {
+            copyOf[k] = original;
+            const PageGlyph& kept = glyphs[static_cast<std::size_t>(original)];
+            if (std::hypot(kept.origin.x - glyph.origin.x, kept.origin.y - glyph.origin.y) > 0.01) {
+                offsetCopy[static_cast<std::size_t>(original)] = true;
+            }
+        }
+    }
     std::vector<PageGlyph> kept;
     kept.reserve(glyphs.size());
-    std::unordered_map<long long, std::vector<std::size_t>> grid; // cell -> indices in kept
     std::unordered_map<int, int> boldOf;
-    for (const PageGlyph& glyph : glyphs) {
-        const double reach = std::min(kCopyOffset * glyph.size, kCell);
-        std::size_t copyOf = kept.size();
-        for (int dx = -1; dx <= 1 && copyOf == kept.size(); ++dx) {
-            for (int dy = -1; dy <= 1 && copyOf == kept.size(); ++dy) {
-                const auto found =
-                    grid.find(cellKey(glyph.origin.x + dx * kCell, glyph.origin.y + dy * kCell));
-                if (found == grid.end()) {
-                    continue;
-                }
-                for (std::size_t k : found->second) {
-                    const PageGlyph& other = kept[k];
-                    if (other.text == glyph.text && other.direction == glyph.direction &&
-                        std::abs(other.size - glyph.size) <= 0.1 * glyph.size &&
-                        std::hypot(other.origin.x - glyph.origin.x,
-                                   other.origin.y - glyph.origin.y) <= reach) {
-                        copyOf = k;
-                        break;
-                    }
-                }
-            }
-        }
-        if (copyOf < kept.size()) {
-            PageGlyph& original = kept[copyOf];
-            const bool offset = std::hypot(original.origin.x - glyph.origin.x,
-                                           original.origin.y - glyph.origin.y) > 0.01;
-            if (offset) {
-                original.styleIndex = boldStyle(original.styleIndex, styles, boldOf);
-            }
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        if (copyOf[k] >= 0) {
             continue;
         }
-        grid[cellKey(glyph.origin.x, glyph.origin.y)].push_back(kept.size());
-        kept.push_back(glyph);
+        kept.push_back(glyphs[k]);
+        if (offsetCopy[k]) {
+            kept.back().styleIndex = boldStyle(kept.back().styleIndex, styles, boldOf);
+        }
     }
     return kept;
 }

@@ -110,13 +110,30 @@ PageLayout analysePage(const PageObjects& objects) {
             freeGlyphs.push_back(static_cast<int>(g));
         }
     }
+    // A grid with text in fewer than two cells is a drawing (a frame, a box, a chart), not a
+    // table: its glyphs flow with the page and its paths stay line art.
+    std::vector<bool> consumedPaths(objects.paths.size(), false);
+    std::vector<Table> tables;
     for (std::size_t t = 0; t < ruled.tables.size(); ++t) {
+        const auto filled = std::count_if(cellGlyphs[t].begin(), cellGlyphs[t].end(),
+                                          [](const std::vector<int>& g) { return !g.empty(); });
+        if (filled < 2) {
+            for (const std::vector<int>& members : cellGlyphs[t]) {
+                freeGlyphs.insert(freeGlyphs.end(), members.begin(), members.end());
+            }
+            continue;
+        }
         for (std::size_t c = 0; c < ruled.tables[t].cells.size(); ++c) {
             if (!cellGlyphs[t][c].empty()) {
                 ruled.tables[t].cells[c].paragraphs = cellParagraphs(glyphs, cellGlyphs[t][c]);
             }
         }
+        for (int path : ruled.paths[t]) {
+            consumedPaths[static_cast<std::size_t>(path)] = true;
+        }
+        tables.push_back(std::move(ruled.tables[t]));
     }
+    std::sort(freeGlyphs.begin(), freeGlyphs.end());
 
     const std::vector<LineDraft> lines = buildLines(glyphs, freeGlyphs);
     AlignedTables aligned = findAlignedTables(lines);
@@ -127,12 +144,12 @@ PageLayout analysePage(const PageObjects& objects) {
         }
     }
     page.blocks = buildBlocks(flowing);
-    page.tables = std::move(ruled.tables);
+    page.tables = std::move(tables);
     for (Table& table : aligned.tables) {
         page.tables.push_back(std::move(table));
     }
 
-    page.lineArt = lineArtOf(objects.paths, ruled.consumedPaths, page.width, page.height);
+    page.lineArt = lineArtOf(objects.paths, consumedPaths, page.width, page.height);
     page.images = objects.images;
     for (Table& table : page.tables) {
         table.mixedWithLineArt =

@@ -19,6 +19,9 @@ struct PageGlyph {
     int styleIndex = 0;  // into PageObjects::styles
     WritingDirection direction = WritingDirection::Horizontal;
     double rotation = 0; // baseline angle in degrees, counter-clockwise as shown
+    // A blank character drawn right after this glyph (' ' or U+3000), 0 when none: a blank the
+    // document itself sets is kept even between Japanese characters.
+    char16_t blankAfter = 0;
 };
 
 struct Subpath {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 namespace Layout {
 namespace {
@@ -37,6 +38,38 @@ void appendUtf16(std::u16string& out, Unicode code) {
     } else if (code < 0xD800 || (code >= 0xE000 && code <= 0xFFFF)) {
         out += static_cast<char16_t>(code);
     }
+}
+
+// How much larger a Type 3 font's em is than its nominal size. Its glyph space has no fixed em,
+// so the width of an 'm' (else of any letter, else of any character) stands for a usual one,
+// the way poppler's own text extraction guesses it; 1 for other fonts.
+double type3Scale(const GfxFont* font) {
+    if (!font || font->getType() != fontType3) {
+        return 1;
+    }
+    const auto* simple = static_cast<const Gfx8BitFont*>(font);
+    double width = 0, usual = 0.5;
+    for (int code = 0; code < 256 && width <= 0; ++code) {
+        const char* name = simple->getCharName(code);
+        if (name && std::string_view(name) == "m" &&
+            simple->getWidth(static_cast<unsigned char>(code)) > 0) {
+            width = simple->getWidth(static_cast<unsigned char>(code));
+            usual = 0.6;
+        }
+    }
+    for (int code = 0; code < 256 && width <= 0; ++code) {
+        width = simple->getWidth(static_cast<unsigned char>(code));
+    }
+    const double* matrix = font->getFontMatrix();
+    double scale = width > 0 ? width / usual : 1;
+    if (matrix[0] != 0) {
+        scale *= std::abs(matrix[3] / matrix[0]);
+    }
+    return scale > 0 && std::isfinite(scale) ? scale : 1;
+}
+
+bool isFinite(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 bool isBlank(const std::u16string& text) {
@@ -95,6 +128,9 @@ std::vector<Subpath> deviceSubpaths(GfxState* state) {
                        out.points.front().y - out.points.back().y) < 1e-6) {
             out.closed = true;
             out.points.pop_back();
+        }
+        if (!std::all_of(out.points.begin(), out.points.end(), isFinite)) {
+            return {}; // a degenerate matrix: nothing sensible to keep
         }
         if (!out.points.empty()) {
             result.push_back(std::move(out));
@@ -174,7 +210,7 @@ int PageReaderDevice::styleOf(GfxState* state) {
         state->getFillRGB(&rgb);
     }
     const Color color = colorOf(rgb);
-    const double size = std::round(state->getTransformedFontSize() * 10) / 10;
+    const double size = std::round(state->getTransformedFontSize() * type3Scale(font) * 10) / 10;
     if (font == m_lastFont && size == m_lastSize && render == m_lastRender &&
         packed(color) == m_lastColor && m_lastStyle >= 0) {
         return m_lastStyle;
@@ -207,24 +243,47 @@ int PageReaderDevice::styleOf(GfxState* state) {
 }
 
 void PageReaderDevice::drawChar(GfxState* state, double x, double y, double dx, double dy, double,
-                                double, CharCode, int, const Unicode* u, int uLen) {
+                                double, CharCode code, int nBytes, const Unicode* u, int uLen) {
     PageGlyph glyph;
     for (int k = 0; k < uLen; ++k) {
         appendUtf16(glyph.text, u[k]);
     }
-    if (glyph.text.empty() || isBlank(glyph.text) || (state->getRender() & 7) == 7) {
+    if (glyph.text.empty() || (state->getRender() & 7) == 7) {
+        return;
+    }
+    if (isBlank(glyph.text)) {
+        noteBlank(state, x, y, glyph.text);
         return;
     }
     const GfxFont* font = state->getFont().get();
     double m11 = 0, m12 = 0, m21 = 0, m22 = 0;
     state->getFontTransMat(&m11, &m12, &m21, &m22);
-    glyph.size = state->getTransformedFontSize();
-    if (!(glyph.size > 0.1) || !std::isfinite(glyph.size)) {
+    const double scale = font == m_scaledFont ? m_fontScale : type3Scale(font);
+    m_scaledFont = font;
+    m_fontScale = scale;
+    m11 *= scale;
+    m12 *= scale;
+    m21 *= scale;
+    m22 *= scale;
+    glyph.size = state->getTransformedFontSize() * scale;
+    glyph.origin = devicePoint(state, x, y);
+    if (!(glyph.size > 0.1) || !std::isfinite(glyph.size) || !isFinite(glyph.origin)) {
         return;
     }
-    glyph.origin = devicePoint(state, x, y);
+    // The glyph's own advance, without the character and word spacing the pen also moved by:
+    // letter-spaced text keeps its gaps.
+    double spacing = state->getCharSpace();
+    if (nBytes == 1 && code == 0x20) {
+        spacing += state->getWordSpace();
+    }
+    double sx = 0, sy = 0;
+    if (font && font->getWMode() == 1) {
+        state->textTransformDelta(0, spacing, &sx, &sy);
+    } else {
+        state->textTransformDelta(spacing * state->getHorizScaling(), 0, &sx, &sy);
+    }
     double adx = 0, ady = 0;
-    state->transformDelta(dx, dy, &adx, &ady);
+    state->transformDelta(dx - sx, dy - sy, &adx, &ady);
     glyph.advance = std::hypot(adx, ady);
     glyph.styleIndex = styleOf(state);
     glyph.direction =
@@ -256,10 +315,29 @@ void PageReaderDevice::drawChar(GfxState* state, double x, double y, double dx, 
         }
     }
     glyph.box = boundsOf(corners);
+    if (!std::isfinite(glyph.advance) || !isFinite(Point{glyph.box.left, glyph.box.top}) ||
+        !isFinite(Point{glyph.box.right, glyph.box.bottom})) {
+        return;
+    }
     if (std::abs(glyph.rotation) < 0.5) {
         glyph.rotation = 0;
     }
     m_objects.glyphs.push_back(std::move(glyph));
+}
+
+void PageReaderDevice::noteBlank(GfxState* state, double x, double y, const std::u16string& text) {
+    if (m_objects.glyphs.empty()) {
+        return;
+    }
+    PageGlyph& previous = m_objects.glyphs.back();
+    const Point at = devicePoint(state, x, y);
+    const double radians = previous.rotation * std::numbers::pi / 180;
+    const Point end{previous.origin.x + previous.advance * std::cos(radians),
+                    previous.origin.y - previous.advance * std::sin(radians)};
+    if (previous.direction == WritingDirection::Horizontal &&
+        std::hypot(at.x - end.x, at.y - end.y) < 0.6 * previous.size) {
+        previous.blankAfter = text.find(u'\u3000') != std::u16string::npos ? u'\u3000' : u' ';
+    }
 }
 
 void PageReaderDevice::addPath(GfxState* state, bool stroked) {
@@ -310,6 +388,10 @@ bool PageReaderDevice::addImage(GfxState* state, Stream* str, int width, int hei
     Image image;
     image.placement = boundsOf({devicePoint(state, 0, 0), devicePoint(state, 1, 0),
                                 devicePoint(state, 0, 1), devicePoint(state, 1, 1)});
+    if (!isFinite(Point{image.placement.left, image.placement.top}) ||
+        !isFinite(Point{image.placement.right, image.placement.bottom})) {
+        image.placement = Rect{};
+    }
     image.pixelWidth = width;
     image.pixelHeight = height;
     bool read = false;

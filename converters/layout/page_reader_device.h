@@ -51,6 +51,8 @@ public:
 
 private:
     int styleOf(GfxState* state);
+    // Marks the glyph drawn just before a blank at the pen's position.
+    void noteBlank(GfxState* state, double x, double y, const std::u16string& text);
     void addPath(GfxState* state, bool stroked);
     // Records an image; true when its data was read from str.
     bool addImage(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap);
@@ -64,6 +66,9 @@ private:
     int m_lastRender = -1;
     std::uint32_t m_lastColor = 0;
     int m_lastStyle = -1;
+    // The em scale of the last font (Type 3 fonts have their own).
+    const GfxFont* m_scaledFont = nullptr;
+    double m_fontScale = 1;
 };
 
 } // namespace Layout

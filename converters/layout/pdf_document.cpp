@@ -39,9 +39,42 @@ int normalisedRotation(int rotation) {
     return ((rotation % 360) + 360) % 360;
 }
 
+// A region of a page as a PNG, rendered with poppler's Splash rasteriser.
+std::string renderPageRegion(PDFDoc& document, int index, const Rect& region, double dotsPerInch) {
+    if (index < 0 || index >= document.getNumPages() || region.empty() || !(dotsPerInch > 0)) {
+        return {};
+    }
+    const double scale = dotsPerInch / 72;
+    const int x = static_cast<int>(std::floor(region.left * scale));
+    const int y = static_cast<int>(std::floor(region.top * scale));
+    const int width = static_cast<int>(std::ceil(region.right * scale)) - x;
+    const int height = static_cast<int>(std::ceil(region.bottom * scale)) - y;
+    if (width <= 0 || height <= 0 || static_cast<long>(width) * height > 50L * 1000 * 1000) {
+        return {};
+    }
+    SplashColor paper = {0xFF, 0xFF, 0xFF};
+    SplashOutputDev device(splashModeRGB8, 1, false, paper);
+    device.startDoc(&document);
+    document.displayPageSlice(&device, index + 1, dotsPerInch, dotsPerInch, 0, false, true, false,
+                              x, y, width, height);
+    SplashBitmap* bitmap = device.getBitmap();
+    if (!bitmap || bitmap->getWidth() <= 0 || bitmap->getHeight() <= 0) {
+        return {};
+    }
+    const int w = bitmap->getWidth(), h = bitmap->getHeight();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    for (int row = 0; row < h; ++row) {
+        const auto* source =
+            bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(row) * bitmap->getRowSize();
+        std::copy_n(source, static_cast<std::size_t>(w) * 3,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(row) * w * 3);
+    }
+    return encodePng(w, h, 3, pixels);
+}
+
 } // namespace
 
-PdfDocument::PdfDocument(std::unique_ptr<PDFDoc> document) : m_document(std::move(document)) {}
+PdfDocument::PdfDocument(std::shared_ptr<PDFDoc> document) : m_document(std::move(document)) {}
 
 PdfDocument::~PdfDocument() = default;
 
@@ -93,42 +126,14 @@ PageObjects PdfDocument::readPage(int index, bool withImages) const {
 
 PageLayout PdfDocument::analysePage(int index, bool withImages) const {
     PageLayout layout = Layout::analysePage(readPage(index, withImages));
-    layout.renderRegion = [this, index](const Rect& region, double dotsPerInch) {
-        return renderRegion(index, region, dotsPerInch);
+    layout.renderRegion = [document = m_document, index](const Rect& region, double dotsPerInch) {
+        return renderPageRegion(*document, index, region, dotsPerInch);
     };
     return layout;
 }
 
 std::string PdfDocument::renderRegion(int index, const Rect& region, double dotsPerInch) const {
-    if (index < 0 || index >= pageCount() || region.empty() || !(dotsPerInch > 0)) {
-        return {};
-    }
-    const double scale = dotsPerInch / 72;
-    const int x = static_cast<int>(std::floor(region.left * scale));
-    const int y = static_cast<int>(std::floor(region.top * scale));
-    const int width = static_cast<int>(std::ceil(region.right * scale)) - x;
-    const int height = static_cast<int>(std::ceil(region.bottom * scale)) - y;
-    if (width <= 0 || height <= 0 || static_cast<long>(width) * height > 50L * 1000 * 1000) {
-        return {};
-    }
-    SplashColor paper = {0xFF, 0xFF, 0xFF};
-    SplashOutputDev device(splashModeRGB8, 1, false, paper);
-    device.startDoc(m_document.get());
-    m_document->displayPageSlice(&device, index + 1, dotsPerInch, dotsPerInch, 0, false, true,
-                                 false, x, y, width, height);
-    SplashBitmap* bitmap = device.getBitmap();
-    if (!bitmap || bitmap->getWidth() <= 0 || bitmap->getHeight() <= 0) {
-        return {};
-    }
-    const int w = bitmap->getWidth(), h = bitmap->getHeight();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-    for (int row = 0; row < h; ++row) {
-        const auto* source =
-            bitmap->getDataPtr() + static_cast<std::ptrdiff_t>(row) * bitmap->getRowSize();
-        std::copy_n(source, static_cast<std::size_t>(w) * 3,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(row) * w * 3);
-    }
-    return encodePng(w, h, 3, pixels);
+    return renderPageRegion(*m_document, index, region, dotsPerInch);
 }
 
 } // namespace Layout

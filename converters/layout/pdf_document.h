@@ -34,15 +34,16 @@ public:
 
     // What page index (from 0) draws; images keep their pixels only when withImages.
     PageObjects readPage(int index, bool withImages) const;
-    // readPage analysed, with a renderer for regions of the page.
+    // readPage analysed, with a renderer for regions of the page (it keeps the document open
+    // for as long as it exists).
     PageLayout analysePage(int index, bool withImages) const;
     // A region of page index as a PNG at dotsPerInch (empty when it cannot be rendered).
     std::string renderRegion(int index, const Rect& region, double dotsPerInch) const;
 
 private:
-    explicit PdfDocument(std::unique_ptr<PDFDoc> document);
+    explicit PdfDocument(std::shared_ptr<PDFDoc> document);
 
-    std::unique_ptr<PDFDoc> m_document;
+    std::shared_ptr<PDFDoc> m_document;
 };
 
 } // namespace Layout

@@ -17,12 +17,8 @@ struct Slice {
     double bottom = 0;
 };
 
-std::vector<ColumnSpan> columnsOf(const std::vector<Item>& items,
-                                  const std::vector<std::size_t>& members) {
-    std::vector<ColumnSpan> spans;
-    for (std::size_t k : members) {
-        spans.push_back(ColumnSpan{items[k].box.left, items[k].box.right});
-    }
+// The union of spans, as disjoint spans from the left.
+std::vector<ColumnSpan> merged(std::vector<ColumnSpan> spans) {
     std::sort(spans.begin(), spans.end(),
               [](const ColumnSpan& a, const ColumnSpan& b) { return a.left < b.left; });
     std::vector<ColumnSpan> columns;
@@ -34,6 +30,15 @@ std::vector<ColumnSpan> columnsOf(const std::vector<Item>& items,
         }
     }
     return columns;
+}
+
+std::vector<ColumnSpan> columnsOf(const std::vector<Item>& items,
+                                  const std::vector<std::size_t>& members) {
+    std::vector<ColumnSpan> spans;
+    for (std::size_t k : members) {
+        spans.push_back(ColumnSpan{items[k].box.left, items[k].box.right});
+    }
+    return merged(std::move(spans));
 }
 
 bool overlaps(const ColumnSpan& a, const ColumnSpan& b) {
@@ -62,18 +67,19 @@ bool matchOneToOne(const std::vector<ColumnSpan>& a, const std::vector<ColumnSpa
     return true;
 }
 
-bool continuesBand(const std::vector<Item>& items, const Slice& band,
-                   const std::vector<ColumnSpan>& bandColumns, const Slice& slice) {
-    const std::vector<ColumnSpan> sliceColumns = columnsOf(items, slice.items);
+// Columns of one span each meet; otherwise every column must meet at most one on the other
+// side, as the same column, and putting them together must not join two columns.
+bool continuesBand(const std::vector<ColumnSpan>& bandColumns,
+                   const std::vector<ColumnSpan>& sliceColumns) {
     if (bandColumns.size() == 1 && sliceColumns.size() == 1) {
         return overlaps(bandColumns.front(), sliceColumns.front());
     }
     if (!matchOneToOne(bandColumns, sliceColumns) || !matchOneToOne(sliceColumns, bandColumns)) {
         return false;
     }
-    std::vector<std::size_t> all = band.items;
-    all.insert(all.end(), slice.items.begin(), slice.items.end());
-    return columnsOf(items, all).size() == std::max(bandColumns.size(), sliceColumns.size());
+    std::vector<ColumnSpan> all = bandColumns;
+    all.insert(all.end(), sliceColumns.begin(), sliceColumns.end());
+    return merged(std::move(all)).size() == std::max(bandColumns.size(), sliceColumns.size());
 }
 
 } // namespace
@@ -112,14 +118,18 @@ void arrangeReadingOrder(PageLayout& page) {
     std::vector<Slice> bands;
     std::vector<ColumnSpan> bandColumns;
     for (const Slice& slice : slices) {
-        if (!bands.empty() && continuesBand(items, bands.back(), bandColumns, slice)) {
+        const std::vector<ColumnSpan> sliceColumns = columnsOf(items, slice.items);
+        if (!bands.empty() && continuesBand(bandColumns, sliceColumns)) {
             Slice& band = bands.back();
             band.items.insert(band.items.end(), slice.items.begin(), slice.items.end());
             band.bottom = std::max(band.bottom, slice.bottom);
+            std::vector<ColumnSpan> all = bandColumns;
+            all.insert(all.end(), sliceColumns.begin(), sliceColumns.end());
+            bandColumns = merged(std::move(all));
         } else {
             bands.push_back(slice);
+            bandColumns = sliceColumns;
         }
-        bandColumns = columnsOf(items, bands.back().items);
     }
 
     page.bands.clear();

@@ -291,7 +291,6 @@ void buildCells(Table& table, const std::vector<const Rule*>& horizontal,
 
 RuledTables findRuledTables(const std::vector<PagePath>& paths) {
     RuledTables result;
-    result.consumedPaths.assign(paths.size(), false);
     Rules rules = collectRules(paths);
     const std::vector<MergedRule> horizontal = mergeCollinear(rules.horizontal);
     std::vector<MergedRule> vertical = mergeCollinear(rules.vertical);
@@ -364,19 +363,24 @@ RuledTables findRuledTables(const std::vector<PagePath>& paths) {
         }
         table.ruled = true;
         buildCells(table, hs, vs);
+        std::vector<int> drawing;
         for (int path : sourcePaths) {
             if (!rules.otherShapes[static_cast<std::size_t>(path)]) {
-                result.consumedPaths[static_cast<std::size_t>(path)] = true;
+                drawing.push_back(path);
             }
         }
+        std::sort(drawing.begin(), drawing.end());
+        drawing.erase(std::unique(drawing.begin(), drawing.end()), drawing.end());
         result.tables.push_back(std::move(table));
+        result.paths.push_back(std::move(drawing));
     }
 
     // Coloured rectangles inside a table are the fills of the cells they cover.
     for (int path : rules.fillRects) {
         const Subpath& sub = paths[static_cast<std::size_t>(path)].subpaths.front();
         const Rect rect = *axisRectangle(sub);
-        for (Table& table : result.tables) {
+        for (std::size_t t = 0; t < result.tables.size(); ++t) {
+            Table& table = result.tables[t];
             if (rect.left < table.box.left - kTouch || rect.right > table.box.right + kTouch ||
                 rect.top < table.box.top - kTouch || rect.bottom > table.box.bottom + kTouch) {
                 continue;
@@ -387,7 +391,7 @@ RuledTables findRuledTables(const std::vector<PagePath>& paths) {
                     cell.fill = *paths[static_cast<std::size_t>(path)].fill;
                 }
             }
-            result.consumedPaths[static_cast<std::size_t>(path)] = true;
+            result.paths[t].push_back(path);
         }
     }
     return result;

@@ -7,8 +7,8 @@
 namespace Layout {
 
 struct RuledTables {
-    std::vector<Table> tables;       // cells without text yet
-    std::vector<bool> consumedPaths; // per path: drawn as part of a table (rules, cell fills)
+    std::vector<Table> tables;           // cells without text yet
+    std::vector<std::vector<int>> paths; // per table: the paths drawing it (rules, cell fills)
 };
 
 // Tables drawn with rules: horizontal and vertical rules (stroked lines, thin filled

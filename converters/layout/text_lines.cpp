@@ -1,12 +1,12 @@
 #include "text_lines.h"
 
 #include "japanese_text.h"
+#include "spatial_grid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <unordered_map>
 
 namespace Layout {
 namespace {
@@ -48,61 +48,70 @@ Rect unite(const Rect& a, const Rect& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
-// Upright horizontal glyphs that sit in a column more tightly than beside their neighbours:
-// text set vertically with a horizontal font, one glyph under the other.
+bool isUpright(const PageGlyph& g) {
+    return g.direction == WritingDirection::Horizontal && g.rotation == 0;
+}
+
+// Whether b sits right after a on a's baseline, closer than stacked glyphs would be.
+bool setSideBySide(const PageGlyph& a, const PageGlyph& b) {
+    const double size = std::min(a.size, b.size);
+    return std::abs(a.origin.y - b.origin.y) < 0.2 * size &&
+           b.box.left - a.box.right < 0.15 * size && b.box.left - a.box.right > -0.5 * size;
+}
+
+// Upright horizontal Japanese glyphs that sit in a column more tightly than beside their
+// neighbours: text set vertically with a horizontal font, one glyph under the other.
 std::vector<bool> stackedGlyphs(const std::vector<PageGlyph>& glyphs,
                                 const std::vector<int>& indices) {
     std::vector<bool> stacked(glyphs.size(), false);
+    // Most glyphs are set side by side with the glyph drawn before or after them; only the
+    // others are looked at closely.
+    std::vector<int> candidates;
     double cell = 0;
-    for (int i : indices) {
-        cell = std::max(cell, glyphs[static_cast<std::size_t>(i)].size);
-    }
-    if (cell <= 0) {
-        return stacked;
-    }
-    auto keyOf = [cell](double x, double y) {
-        return (static_cast<long long>(std::floor(x / cell)) << 32) ^
-               static_cast<long long>(std::floor(y / cell) + (1LL << 30));
-    };
-    std::unordered_map<long long, std::vector<int>> grid;
-    for (int i : indices) {
-        const PageGlyph& g = glyphs[static_cast<std::size_t>(i)];
-        if (g.direction == WritingDirection::Horizontal && g.rotation == 0) {
-            grid[keyOf(g.box.centerX(), g.box.centerY())].push_back(i);
-        }
-    }
-    for (int i : indices) {
-        const PageGlyph& g = glyphs[static_cast<std::size_t>(i)];
-        if (g.direction != WritingDirection::Horizontal || g.rotation != 0) {
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const PageGlyph& g = glyphs[static_cast<std::size_t>(indices[k])];
+        cell = std::max(cell, g.size);
+        if (!isUpright(g) || !isJapaneseCharacter(firstCharacter(g.text))) {
             continue;
         }
-        double verticalGap = 1e9, horizontalGap = 1e9;
-        const double cx = g.box.centerX(), cy = g.box.centerY();
-        for (int gx = -1; gx <= 1; ++gx) {
-            for (int gy = -1; gy <= 1; ++gy) {
-                const auto found = grid.find(keyOf(cx + gx * cell, cy + gy * cell));
-                if (found == grid.end()) {
-                    continue;
-                }
-                for (int j : found->second) {
-                    if (j == i) {
-                        continue;
-                    }
-                    const PageGlyph& o = glyphs[static_cast<std::size_t>(j)];
-                    const double tolerance = 0.2 * std::min(g.size, o.size);
-                    if (std::abs(o.box.centerX() - cx) < tolerance) {
-                        const double gap =
-                            std::max(o.box.top - g.box.bottom, g.box.top - o.box.bottom);
-                        verticalGap = std::min(verticalGap, std::max(gap, 0.0));
-                    }
-                    if (std::abs(o.origin.y - g.origin.y) < tolerance) {
-                        const double gap =
-                            std::max(o.box.left - g.box.right, g.box.left - o.box.right);
-                        horizontalGap = std::min(horizontalGap, std::max(gap, 0.0));
-                    }
-                }
-            }
+        const bool afterPrevious =
+            k > 0 && setSideBySide(glyphs[static_cast<std::size_t>(indices[k - 1])], g);
+        const bool beforeNext = k + 1 < indices.size() &&
+                                setSideBySide(g, glyphs[static_cast<std::size_t>(indices[k + 1])]);
+        if (!afterPrevious && !beforeNext) {
+            candidates.push_back(indices[k]);
         }
+    }
+    if (candidates.empty()) {
+        return stacked;
+    }
+    SpatialGrid grid(cell);
+    for (int i : indices) {
+        const PageGlyph& g = glyphs[static_cast<std::size_t>(i)];
+        if (isUpright(g)) {
+            grid.add(g.box.centerX(), g.box.centerY(), i);
+        }
+    }
+    grid.build();
+    for (int i : candidates) {
+        const PageGlyph& g = glyphs[static_cast<std::size_t>(i)];
+        double verticalGap = 1e9, horizontalGap = 1e9;
+        const double cx = g.box.centerX();
+        grid.near(cx, g.box.centerY(), [&](int j) {
+            if (j == i) {
+                return;
+            }
+            const PageGlyph& o = glyphs[static_cast<std::size_t>(j)];
+            const double tolerance = 0.2 * std::min(g.size, o.size);
+            if (std::abs(o.box.centerX() - cx) < tolerance) {
+                const double gap = std::max(o.box.top - g.box.bottom, g.box.top - o.box.bottom);
+                verticalGap = std::min(verticalGap, std::max(gap, 0.0));
+            }
+            if (std::abs(o.origin.y - g.origin.y) < tolerance) {
+                const double gap = std::max(o.box.left - g.box.right, g.box.left - o.box.right);
+                horizontalGap = std::min(horizontalGap, std::max(gap, 0.0));
+            }
+        });
         stacked[static_cast<std::size_t>(i)] =
             verticalGap < 0.35 * g.size && verticalGap + 0.15 * g.size < horizontalGap;
     }
@@ -135,7 +144,10 @@ LineDraft makeLine(const std::vector<PageGlyph>& glyphs, const std::vector<Place
         if (previous) {
             const PageGlyph& before = glyphs[static_cast<std::size_t>(previous->glyph)];
             const double gap = p.u0 - previous->u1;
-            if (gap > kWordGap * std::max(g.size, before.size) && needsBlank(before.text, g.text)) {
+            const double size = std::max(g.size, before.size);
+            if (before.blankAfter != 0 && gap > kSetBlankGap * size) {
+                draft.line.runs.back().text += before.blankAfter;
+            } else if (gap > kWordGap * size && needsBlank(before.text, g.text)) {
                 draft.line.runs.back().text += u' ';
             }
         }

@@ -27,7 +27,8 @@ std::vector<LineDraft> buildLines(const std::vector<PageGlyph>& glyphs,
                                   const std::vector<int>& indices);
 
 // Glyph size multiples that decide the splits.
-inline constexpr double kWordGap = 0.18;   // a wider gap is a blank between words
-inline constexpr double kSegmentGap = 1.0; // a wider gap parts two lines on one baseline
+inline constexpr double kWordGap = 0.18;    // a wider gap is a blank between words
+inline constexpr double kSetBlankGap = 0.1; // a blank the document sets needs this much room
+inline constexpr double kSegmentGap = 1.0;  // a wider gap parts two lines on one baseline
 
 } // namespace Layout

@@ -138,6 +138,22 @@ TEST(PageAnalysisTest, BlanksBetweenWordsButNotBetweenJapaneseCharacters) {
     }
 }
 
+TEST(PageAnalysisTest, ABlankTheDocumentSetsIsKeptBetweenJapaneseCharacters) {
+    Sketch sketch;
+    sketch.text(u"株式会社", 100, 100, 10);
+    sketch.page.glyphs.back().blankAfter = u' ';
+    sketch.text(u"御中", 145, 100, 10);
+    sketch.text(u"全角", 100, 120, 10);
+    sketch.page.glyphs.back().blankAfter = u'\u3000';
+    sketch.text(u"空白", 130, 120, 10);
+    sketch.text(u"詰めて", 100, 140, 10);
+    sketch.page.glyphs.back().blankAfter = u' ';
+    sketch.text(u"組む", 130, 140, 10); // the blank was drawn over by the next glyph
+    sketch.page.glyphs.back().blankAfter = u' ';
+    EXPECT_EQ(readingLines(sketch.analyse()),
+              (std::vector<std::string>{"株式会社 御中", "全角\u3000空白", "詰めて組む"}));
+}
+
 TEST(PageAnalysisTest, CopiesDrawnForFauxBoldAreKeptOnceAndMadeBold) {
     Sketch sketch;
     sketch.text(u"Bold", 100, 100, 10);
@@ -375,6 +391,18 @@ TEST(PageAnalysisTest, ShapesInsideATableMarkItAsMixedWithLineArt) {
     EXPECT_TRUE(page.tables[0].mixedWithLineArt);
     ASSERT_EQ(page.lineArt.size(), 1U);
     EXPECT_EQ(page.lineArt[0].kind, ShapeKind::Line);
+}
+
+TEST(PageAnalysisTest, AGridWithTextInFewerThanTwoCellsIsADrawing) {
+    Sketch sketch;
+    // Two boxes side by side sharing an edge: a 1 x 2 grid of rules.
+    sketch.stroke({{100, 100}, {300, 100}, {300, 150}, {100, 150}}, 1, Color{}, true);
+    sketch.stroke({{200, 100}, {200, 150}});
+    sketch.text(u"Caption in one box", 105, 130, 8);
+    const PageLayout page = sketch.analyse();
+    EXPECT_TRUE(page.tables.empty());
+    EXPECT_EQ(page.lineArt.size(), 2U);
+    EXPECT_EQ(readingLines(page), std::vector<std::string>{"Caption in one box"});
 }
 
 TEST(PageAnalysisTest, AlignedColumnsWithoutRulesAreATable) {
