@@ -385,7 +385,8 @@ TEST(RtfPageBuilderTest, LayoutPriorityTurnsVerticalAndRotatedBlocks) {
     turned.box = {100, 300, 112, 342}; // 12 wide, 42 high as shown
     RtfPageOptions options;
     options.layoutPriority = true;
-    const auto boxes = anchoredOf<Rtf::TextBox>(buildRtfPage(fixture.page(), options).front());
+    const Rtf::Section section = buildRtfPage(fixture.page(), options).front();
+    const auto boxes = anchoredOf<Rtf::TextBox>(section);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0]->flow, Rtf::TextFlow::Vertical);
     EXPECT_EQ(boxes[1]->flow, Rtf::TextFlow::BottomToTop);
