@@ -13,7 +13,6 @@ namespace {
 
 using namespace RtfParts;
 
-constexpr double kDefaultMargin = 72;
 constexpr double kMinimumTextWidth = 72;
 constexpr double kMinimumSpacer = 6;
 

@@ -86,3 +86,26 @@ void writeOptionSamplePdf(const std::string& path) {
     page.outputContents();
     document.save(path);
 }
+
+void writeLandscapeSamplePdf(const std::string& path) {
+    PDFDocument document;
+    const std::shared_ptr<FontDetails> regular = FontDetails::create(&document, "Helvetica");
+    {
+        PDFPage* turned = document.createPage(Rectangle(0, 0, kWidth, kHeight, 90));
+        PDFContents page(&document, document.getPageCount(), turned->getRectangle());
+        Font font({regular}, 14);
+        page.beginText();
+        page.setFont(&font);
+        page.setTextMatrix(60, kWidth - 80); // upright on the turned page
+        page.showText(icu::UnicodeString::fromUTF8("Landscape page"));
+        page.endText();
+        page.outputContents();
+    }
+    {
+        PDFPage* letter = document.createPage(Rectangle(0, 0, 612, 792));
+        PDFContents page(&document, document.getPageCount(), letter->getRectangle());
+        text(page, regular, 12, 72, 72, "Letter page");
+        page.outputContents();
+    }
+    document.save(path);
+}

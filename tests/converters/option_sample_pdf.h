@@ -12,3 +12,7 @@
 //    and "360" — so the table is mixed with line art;
 //  - a red filled rectangle at (400, 600), 100 x 60, as line art.
 void writeOptionSamplePdf(const std::string& path);
+
+// Two pages: A4 turned a quarter (/Rotate 90) with "Landscape page" drawn upright on it, then
+// a US Letter portrait page with "Letter page".
+void writeLandscapeSamplePdf(const std::string& path);

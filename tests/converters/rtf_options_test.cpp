@@ -226,3 +226,35 @@ TEST(RtfPicturesTest, ImagesOfThePageArePicturesAtTheirPlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfPagesTest, EachPageKeepsItsSizeAndOrientation) {
+    ConverterHarness harness;
+    const std::string source = harness.file("pages.pdf");
+    writeLandscapeSamplePdf(source);
+    const std::string output = harness.file("pages.doc");
+    ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
+    const std::string rtf = TestFixtures::readFile(output);
+    EXPECT_NE(rtf.find("\\lndscpsxn"), std::string::npos);
+    const RenderedDocument rendered(harness.dir(), "pages", rtf);
+    const std::vector<OfficeRender::PageSize> sizes = rendered.pageSizes();
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].width, 841.89, 1);
+    EXPECT_NEAR(sizes[0].height, 595.28, 1);
+    EXPECT_NEAR(sizes[1].width, 612, 1);
+    EXPECT_NEAR(sizes[1].height, 792, 1);
+    const std::vector<PlacedWord> words = rendered.words();
+    const auto onPage = [&](const std::string& text) {
+        for (const PlacedWord& word : words) {
+            if (word.text == text) {
+                return word.page;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(onPage("Landscape"), 0);
+    EXPECT_EQ(onPage("Letter"), 1);
+}
+
+} // namespace

@@ -195,8 +195,8 @@ TEST(RtfPageBuilderTest, TablesBecomeRtfTablesWithSpansFillsAndRules) {
 TEST(RtfPageBuilderTest, UnruledTableStaysUnruled) {
     Fixture fixture;
     fixture.addTable({100, 200, 300}, {100, 120}, {{0, 0, 1, 1, u"a"}, {0, 1, 1, 1, u"b"}}, false);
-    const auto& grid =
-        std::get<Rtf::Table>(buildRtfPage(fixture.page(), {}).front().blocks.front());
+    const Rtf::Section section = buildRtfPage(fixture.page(), {}).front();
+    const auto& grid = std::get<Rtf::Table>(section.blocks.front());
     EXPECT_FALSE(grid.ruled);
 }
 

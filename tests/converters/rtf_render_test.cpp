@@ -245,7 +245,8 @@ TEST(RtfRenderTest, PicturesInlineAndPositioned) {
     EXPECT_TRUE(near(rendered.pixel(0, 350, 550), 0xFF00FF))
         << std::hex << rendered.pixel(0, 350, 550);
     EXPECT_TRUE(near(rendered.pixel(0, 295, 550), 0xFFFFFF));
-    const PlacedWord& caption = findWord(rendered.words(), "below");
+    const std::vector<PlacedWord> words = rendered.words();
+    const PlacedWord& caption = findWord(words, "below");
     EXPECT_TRUE(near(rendered.pixel(0, 100, caption.bottom + 20), 0x00FFFF))
         << std::hex << rendered.pixel(0, 100, caption.bottom + 20);
 }
