@@ -153,7 +153,8 @@ std::string Serializer::polyline(const Polyline& polyline) {
     segments.push_back(kSegmentEnd);
     std::string segmentInfo = "2;" + std::to_string(segments.size());
     for (const int segment : segments) {
-        segmentInfo += ";" + std::to_string(segment);
+        segmentInfo += ';';
+        segmentInfo += std::to_string(segment);
     }
     return shape(box, true,
                  property("shapeType", kFreeform) + property("geoLeft", 0) + property("geoTop", 0) +
