@@ -32,19 +32,25 @@ std::string unescapeXml(std::string text) {
 
 } // namespace
 
-RenderedDocument::RenderedDocument(const TestFixtures::TempDir& dir, const std::string& name,
-                                   const std::string& rtf)
-    : m_dir(dir) {
+std::string convertRtf(const TestFixtures::TempDir& dir, const std::string& name,
+                       const std::string& rtf, const std::string& format) {
     const std::string source = dir.file(name + ".rtf");
     TestFixtures::writeFile(source, rtf);
     const std::string profile = "-env:UserInstallation=file://" + dir.file("office-profile");
     const TestFixtures::ExitStatus status =
         TestFixtures::runProgram({"soffice", profile, "--headless", "--norestore", "--convert-to",
-                                  "pdf", "--outdir", dir.path(), source});
-    m_pdf = dir.file(name + ".pdf");
-    if (!status.exited || status.code != 0 || !TestFixtures::fileExists(m_pdf)) {
-        throw std::runtime_error("LibreOffice did not convert " + source);
+                                  format, "--outdir", dir.path(), source});
+    const std::string converted = dir.file(name + "." + format);
+    if (!status.exited || status.code != 0 || !TestFixtures::fileExists(converted)) {
+        throw std::runtime_error("LibreOffice did not convert " + source + " to " + format);
     }
+    return TestFixtures::readFile(converted);
+}
+
+RenderedDocument::RenderedDocument(const TestFixtures::TempDir& dir, const std::string& name,
+                                   const std::string& rtf)
+    : m_dir(dir), m_pdf(dir.file(name + ".pdf")) {
+    convertRtf(dir, name, rtf, "pdf");
 }
 
 std::string RenderedDocument::run(const std::vector<std::string>& argv) const {

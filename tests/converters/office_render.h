@@ -24,6 +24,11 @@ struct PlacedWord {
     double bottom = 0;
 };
 
+// Writes rtf as <name>.rtf into dir and has LibreOffice Writer convert it to another format
+// ("fodt": its flat XML document); returns the converted file's bytes.
+std::string convertRtf(const TestFixtures::TempDir& dir, const std::string& name,
+                       const std::string& rtf, const std::string& format);
+
 class RenderedDocument {
 public:
     // Writes rtf as <name>.rtf into dir and converts it; throws std::runtime_error on failure.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 using namespace Rtf;
 using OfficeRender::PlacedWord;
@@ -302,6 +303,57 @@ TEST(RtfRenderTest, VerticalAndTurnedTextBoxes) {
     EXPECT_GT(word.bottom - word.top, 2 * (word.right - word.left));
     EXPECT_NEAR(word.left, 100, 4);
     EXPECT_NEAR(word.bottom, 520, 4);
+}
+
+} // namespace
+
+namespace {
+
+// The family of a font face declared in a LibreOffice flat XML document.
+std::string fontFamily(const std::string& document, const std::string& face) {
+    const std::regex declaration("<style:font-face style:name=\"" + face +
+                                 "\" svg:font-family=\"(&apos;)?([^\"&]*)");
+    std::smatch match;
+    return std::regex_search(document, match, declaration) ? match[2].str() : "";
+}
+
+TEST(RtfRenderTest, OfficeReadsTheFontsByTheirJapaneseNames) {
+    struct Case {
+        JapaneseFace japanese;
+        LatinFace latin;
+        double size;
+        const char* japaneseFamily;
+        const char* latinFamily;
+    };
+    const std::vector<Case> cases = {
+        {JapaneseFace::Mincho, LatinFace::Century, 11, "ＭＳ 明朝", "Century"},
+        {JapaneseFace::Gothic, LatinFace::Arial, 13, "ＭＳ ゴシック", "Arial"},
+        {JapaneseFace::Mincho, LatinFace::TimesNewRoman, 15, "ＭＳ 明朝", "Times New Roman"},
+        {JapaneseFace::Gothic, LatinFace::CourierNew, 17, "ＭＳ ゴシック", "Courier New"},
+    };
+    Section section;
+    for (const Case& c : cases) {
+        CharacterFormat format;
+        format.japaneseFace = c.japanese;
+        format.latinFace = c.latin;
+        format.size = c.size;
+        section.blocks.push_back(paragraphOf(u"Latin 日本語", format));
+    }
+    const TestFixtures::TempDir dir;
+    const std::string document =
+        OfficeRender::convertRtf(dir, "fonts", serialize(Document{{section}}), "fodt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latinFamily);
+        // The text properties of the run of this size name both faces.
+        const std::regex properties("<style:text-properties style:font-name=\"([^\"]*)\" "
+                                    "fo:font-size=\"" +
+                                    std::to_string(static_cast<int>(c.size)) +
+                                    "pt\" style:font-name-asian=\"([^\"]*)\"");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(document, match, properties));
+        EXPECT_EQ(fontFamily(document, match[1].str()), c.latinFamily);
+        EXPECT_EQ(fontFamily(document, match[2].str()), c.japaneseFamily);
+    }
 }
 
 } // namespace
