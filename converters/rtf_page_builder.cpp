@@ -221,18 +221,26 @@ private:
         section.blocks.push_back(std::move(spacer));
     }
 
+    // Vertically set text has its gaps and indents across the page, where a flowing paragraph
+    // has none: it keeps only its paragraphs.
     void addBlock(Rtf::Section& section, const Layout::TextBlock& block, double gap) {
+        const bool across = block.direction == Layout::WritingDirection::Horizontal;
         bool first = true;
         for (const Layout::Paragraph& source : block.paragraphs) {
             Rtf::Paragraph paragraph = flowingParagraph(m_page, source);
             if (paragraph.runs.empty()) {
                 continue;
             }
-            if (first) {
-                paragraph.spaceBefore = gap;
+            if (!across) {
+                paragraph.spaceBefore = 0;
+                paragraph.firstLineIndent = 0;
+            } else {
+                if (first) {
+                    paragraph.spaceBefore = gap;
+                }
+                paragraph.leftIndent = indentOf(source.box.left);
             }
             first = false;
-            paragraph.leftIndent = indentOf(source.box.left);
             section.blocks.push_back(std::move(paragraph));
         }
     }

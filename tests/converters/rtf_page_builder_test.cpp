@@ -402,8 +402,19 @@ TEST(RtfPageBuilderTest, LayoutPriorityTurnsVerticalAndRotatedBlocks) {
 
 TEST(RtfPageBuilderTest, VerticalWritingFollowsTheWordRecord) {
     Fixture fixture;
-    fixture.addBlock({{Fixture::line(u"縦書きの本文", 500, 100)}});
+    fixture.addBlock({{Fixture::line(u"見出し", 60, 40)}});
+    fixture.addBlock(
+        {{Fixture::line(u"縦書きの本文", 500, 100)}, {Fixture::line(u"二段落目", 480, 130)}});
+    fixture.page().blocks[1].direction = Layout::WritingDirection::Vertical;
+    fixture.page().blocks[1].paragraphs[1].spaceBefore = 8;
     fixture.page().vertical = true;
+    // Vertical text keeps no indent or gap measured across the page.
+    const std::vector<Rtf::Section> flowing = buildRtfPage(fixture.page(), {});
+    for (const Rtf::Block& block : flowing.front().blocks) {
+        const auto& paragraph = std::get<Rtf::Paragraph>(block);
+        EXPECT_EQ(paragraph.leftIndent, 0);
+        EXPECT_EQ(paragraph.spaceBefore, 0);
+    }
     RtfPageOptions options;
     EXPECT_FALSE(buildRtfPage(fixture.page(), options).front().vertical);
     options.verticalWriting = true;
