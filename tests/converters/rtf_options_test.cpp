@@ -4,6 +4,7 @@
 #include "image_page_pdf.h"
 #include "office_render.h"
 #include "option_sample_pdf.h"
+#include "pdf_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,60 @@ TEST(RtfPagesTest, EachPageKeepsItsSizeAndOrientation) {
     };
     EXPECT_EQ(onPage("Landscape"), 0);
     EXPECT_EQ(onPage("Letter"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RtfVerticalTest, VerticalPdfTextStaysVertical) {
+    ConverterHarness harness;
+    const std::string source = harness.file("vertical.pdf");
+    TestFixtures::writeFile(source, TestFixtures::makeTextPdf({{"縦書きの文章", "二行目です"}},
+                                                              TestFixtures::Writing::Vertical));
+    struct Case {
+        const char* name;
+        std::uint32_t mode;
+        std::uint32_t verticalWriting;
+        const char* keyword;
+    };
+    const std::vector<Case> cases = {
+        {"vertical sections", 0, 1, "\\stextflow1"},
+        {"vertical text boxes", 1, 0, "{\\sn txflTextFlow}{\\sv 1}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.storeReadOption("", c.mode);
+        harness.storeVerticalWriting(c.verticalWriting);
+        const std::string name = "vertical" + std::to_string(c.mode);
+        const std::string output = harness.file(name + ".doc");
+        ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
+        const std::string rtf = TestFixtures::readFile(output);
+        EXPECT_NE(rtf.find(c.keyword), std::string::npos);
+        const RenderedDocument rendered(harness.dir(), name, rtf);
+        const std::vector<PlacedWord> words = rendered.words();
+        // The first column reads down the page: its characters one below the other.
+        const auto find = [&](const std::string& text) -> const PlacedWord& {
+            const auto found = std::find_if(words.begin(), words.end(),
+                                            [&](const PlacedWord& w) { return w.text == text; });
+            if (found == words.end()) {
+                throw std::runtime_error("no word \"" + text + "\"");
+            }
+            return *found;
+        };
+        const PlacedWord& first = find("縦");
+        const PlacedWord& last = find("章");
+        EXPECT_NEAR(first.left, last.left, 2);
+        EXPECT_GT(last.top, first.bottom + 30);
+        // The second line follows: further down the same column when the text flows, in the
+        // next column to the left when each line keeps its place.
+        const PlacedWord& second = find("二");
+        if (c.mode == 0) {
+            EXPECT_TRUE(second.top > last.top || second.right < first.left + 1);
+        } else {
+            EXPECT_LT(second.right, first.left + 1);
+        }
+    }
 }
 
 } // namespace
