@@ -1,6 +1,7 @@
 // Pages per second of the page analysis and of poppler's TextOutputDev (what pdftotext runs),
-// in reading order and in its -layout mode, over the same document: pages of a two-column
-// article with a ruled table and some line art, in Latin and Japanese text.
+// in reading order and in its -layout mode, over the same documents: pages of a two-column
+// article with a ruled table and some line art, in Latin and Japanese text; and dense pages of
+// an unruled table of numbers.
 #include "drawn_pdf.h"
 #include "pdf_document.h"
 
@@ -45,18 +46,34 @@ DrawnPdf::Page articlePage(int number) {
     return page;
 }
 
-std::string documentPath() {
-    static const std::string path = [] {
-        std::vector<DrawnPdf::Page> pages;
-        for (int k = 1; k <= kPages; ++k) {
-            pages.push_back(articlePage(k));
+// A dense page: an unruled table of 120 rows of 12 numbers in small print.
+DrawnPdf::Page numbersPage(int number) {
+    DrawnPdf::Page page;
+    for (int row = 0; row < 120; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            page.content += DrawnPdf::latin(
+                20 + 48 * column, 780 - 6.3 * row, 5,
+                std::to_string((number * 7919 + row * 104729 + column * 1299709) % 1000000));
         }
-        const std::string file =
-            (std::filesystem::temp_directory_path() / "page_analysis_bench.pdf").string();
-        std::ofstream(file, std::ios::binary) << DrawnPdf::makePdf(pages);
-        return file;
-    }();
-    return path;
+    }
+    return page;
+}
+
+std::string writeDocument(const std::string& name, DrawnPdf::Page (*page)(int)) {
+    std::vector<DrawnPdf::Page> pages;
+    for (int k = 1; k <= kPages; ++k) {
+        pages.push_back(page(k));
+    }
+    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(file, std::ios::binary) << DrawnPdf::makePdf(pages);
+    return file;
+}
+
+// Argument 0: the article pages; 1: the dense pages.
+std::string documentPath(std::int64_t which) {
+    static const std::string article = writeDocument("page_analysis_article.pdf", &articlePage);
+    static const std::string dense = writeDocument("page_analysis_numbers.pdf", &numbersPage);
+    return which == 0 ? article : dense;
 }
 
 void pagesPerSecond(benchmark::State& state) {
@@ -65,8 +82,9 @@ void pagesPerSecond(benchmark::State& state) {
 }
 
 void BM_PageAnalysis(benchmark::State& state) {
+    state.SetLabel(state.range(0) == 0 ? "article" : "dense numbers");
     Layout::PdfDocument::OpenError error = Layout::PdfDocument::OpenError::None;
-    const auto document = Layout::PdfDocument::open(documentPath(), "", error);
+    const auto document = Layout::PdfDocument::open(documentPath(state.range(0)), "", error);
     for (auto _ : state) {
         for (int page = 0; page < document->pageCount(); ++page) {
             benchmark::DoNotOptimize(document->analysePage(page, false));
@@ -74,17 +92,18 @@ void BM_PageAnalysis(benchmark::State& state) {
     }
     pagesPerSecond(state);
 }
-BENCHMARK(BM_PageAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void discardText(void*, const char*, int) {}
 
 void BM_PopplerTextOutput(benchmark::State& state) {
-    const bool physicalLayout = state.range(0) != 0;
-    state.SetLabel(physicalLayout ? "pdftotext -layout" : "pdftotext");
+    const bool physicalLayout = state.range(1) != 0;
+    state.SetLabel(std::string(state.range(0) == 0 ? "article, " : "dense numbers, ") +
+                   (physicalLayout ? "pdftotext -layout" : "pdftotext"));
     if (!globalParams) {
         globalParams = std::make_unique<GlobalParams>();
     }
-    PDFDoc document(std::make_unique<GooString>(documentPath()));
+    PDFDoc document(std::make_unique<GooString>(documentPath(state.range(0))));
     for (auto _ : state) {
         TextOutputDev device(&discardText, nullptr, physicalLayout, 0, false);
         for (int page = 1; page <= document.getNumPages(); ++page) {
@@ -93,7 +112,12 @@ void BM_PopplerTextOutput(benchmark::State& state) {
     }
     pagesPerSecond(state);
 }
-BENCHMARK(BM_PopplerTextOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopplerTextOutput)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -48,6 +48,9 @@ std::vector<Row> rowsOf(const std::vector<LineDraft>& lines) {
     return rows;
 }
 
+std::vector<Slot> mergeComplementary(const std::vector<LineDraft>& lines,
+                                     const std::vector<Row>& run, std::vector<Slot> slots);
+
 std::vector<Slot> slotsOf(const std::vector<LineDraft>& lines, const std::vector<Row>& run) {
     std::vector<Slot> spans;
     for (const Row& row : run) {
@@ -64,6 +67,37 @@ std::vector<Slot> slotsOf(const std::vector<LineDraft>& lines, const std::vector
             slots.back().to = std::max(slots.back().to, span.to);
         } else {
             slots.push_back(span);
+        }
+    }
+    return mergeComplementary(lines, run, std::move(slots));
+}
+
+int slotOf(const std::vector<Slot>& slots, const LineDraft& line);
+
+// Neighbouring slots that no row fills both of are one column: a heading set flush left over
+// figures set flush right leaves a gap between them in every row.
+std::vector<Slot> mergeComplementary(const std::vector<LineDraft>& lines,
+                                     const std::vector<Row>& run, std::vector<Slot> slots) {
+    bool mergedAny = true;
+    while (mergedAny && slots.size() > 1) {
+        mergedAny = false;
+        std::vector<std::vector<bool>> used(run.size(), std::vector<bool>(slots.size(), false));
+        for (std::size_t r = 0; r < run.size(); ++r) {
+            for (int k : run[r].lines) {
+                used[r]
+                    [static_cast<std::size_t>(slotOf(slots, lines[static_cast<std::size_t>(k)]))] =
+                        true;
+            }
+        }
+        for (std::size_t s = 0; s + 1 < slots.size(); ++s) {
+            const bool shared = std::any_of(used.begin(), used.end(),
+                                            [&](const auto& row) { return row[s] && row[s + 1]; });
+            if (!shared) {
+                slots[s].to = slots[s + 1].to;
+                slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(s) + 1);
+                mergedAny = true;
+                break;
+            }
         }
     }
     return slots;
@@ -104,12 +138,15 @@ bool isRunningText(const std::vector<LineDraft>& lines, const std::vector<Row>& 
     return true;
 }
 
+// Rows of two or more lines must each fill two or more columns; rows of one line (a row with
+// empty cells) may lie between them.
 bool isTable(const std::vector<LineDraft>& lines, const std::vector<Row>& run,
              const std::vector<Slot>& slots) {
-    if (slots.size() < 2 || run.size() < 2 || (run.size() == 2 && slots.size() < 3)) {
-        return false;
-    }
+    std::size_t full = 0;
     for (const Row& row : run) {
+        if (row.lines.size() < 2) {
+            continue;
+        }
         std::vector<int> used;
         for (int k : row.lines) {
             used.push_back(slotOf(slots, lines[static_cast<std::size_t>(k)]));
@@ -118,8 +155,24 @@ bool isTable(const std::vector<LineDraft>& lines, const std::vector<Row>& run,
         if (std::unique(used.begin(), used.end()) - used.begin() < 2) {
             return false;
         }
+        ++full;
+    }
+    if (slots.size() < 2 || full < 2 || (full == 2 && slots.size() < 3)) {
+        return false;
     }
     return !isRunningText(lines, run, slots);
+}
+
+// A line that starts in a column of the rows so far and ends before the next one.
+bool fitsOneSlot(const LineDraft& line, const std::vector<Slot>& slots) {
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const bool startsHere = line.u0 >= slots[k].from - 0.5 * line.size &&
+                                (k + 1 == slots.size() || line.u0 < slots[k + 1].from);
+        if (startsHere) {
+            return k + 1 == slots.size() || line.u1 < slots[k + 1].from;
+        }
+    }
+    return false;
 }
 
 // Lines of one cell on one baseline become one line, a blank between them.
@@ -183,21 +236,31 @@ AlignedTables findAlignedTables(const std::vector<LineDraft>& lines) {
     AlignedTables result;
     result.consumedLines.assign(lines.size(), false);
     const std::vector<Row> rows = rowsOf(lines);
-    std::vector<Row> run;
+    std::vector<Row> run;     // rows of a table being found, ending with a row of two lines
+    std::vector<Row> pending; // rows of one line after it, kept if another full row follows
     auto closeRun = [&] {
         const std::vector<Slot> slots = slotsOf(lines, run);
         if (isTable(lines, run, slots)) {
             result.tables.push_back(makeTable(lines, run, slots, result.consumedLines));
         }
         run.clear();
+        pending.clear();
     };
     for (const Row& row : rows) {
-        const bool qualifies = row.lines.size() >= 2;
-        if (!run.empty() && (!qualifies || row.v - run.back().v > 2.5 * row.size)) {
+        const double previous =
+            pending.empty() ? (run.empty() ? 0 : run.back().v) : pending.back().v;
+        if (!run.empty() && row.v - previous > 2.5 * row.size) {
             closeRun();
         }
-        if (qualifies) {
+        if (row.lines.size() >= 2) {
+            run.insert(run.end(), pending.begin(), pending.end());
+            pending.clear();
             run.push_back(row);
+        } else if (!run.empty() && fitsOneSlot(lines[static_cast<std::size_t>(row.lines.front())],
+                                               slotsOf(lines, run))) {
+            pending.push_back(row);
+        } else if (!run.empty()) {
+            closeRun();
         }
     }
     closeRun();
