@@ -39,8 +39,8 @@ std::vector<Placed> placedItems(const Layout::PageLayout& page) {
     return out;
 }
 
-// Margins around everything that flows and the columns it stands in, so the text starts where
-// the PDF's does; a page with nothing to flow keeps the usual inch.
+// Margins around everything on the page and the columns the text stands in; a page with
+// nothing to flow keeps the usual inch.
 Rtf::Margins marginsAround(const Layout::PageLayout& page, const std::vector<Placed>& items) {
     if (items.empty()) {
         return {};
@@ -56,6 +56,12 @@ Rtf::Margins marginsAround(const Layout::PageLayout& page, const std::vector<Pla
             left = std::min(left, page.bands[band].columns.front().left);
             right = std::max(right, page.bands[band].columns.back().right);
         }
+    }
+    if (!page.content.empty()) {
+        left = std::min(left, page.content.left);
+        top = std::min(top, page.content.top);
+        right = std::max(right, page.content.right);
+        bottom = std::max(bottom, page.content.bottom);
     }
     Rtf::Margins margins;
     margins.left = std::clamp(left, 0.0, page.width / 3);

@@ -123,6 +123,15 @@ TEST(RtfPageBuilderTest, StandardPageFlowsParagraphsInReadingOrder) {
     EXPECT_EQ(body.spaceBefore, 100 - 52);
     const auto& japanese = std::get<Rtf::Paragraph>(section.blocks[2]);
     EXPECT_EQ(japanese.leftIndent, 0); // the paragraph's box starts at the margin
+
+    // A rule further out than the text widens the margins' box; the text keeps its place.
+    fixture.page().content = {30, 20, 700, 300};
+    const Rtf::Section framed = buildRtfPage(fixture.page(), {}).front();
+    EXPECT_EQ(framed.margins.left, 30);
+    EXPECT_EQ(framed.margins.top, 20);
+    EXPECT_EQ(framed.margins.right, 842 - 700);
+    EXPECT_EQ(std::get<Rtf::Paragraph>(framed.blocks[0]).leftIndent, 30);
+    EXPECT_EQ(std::get<Rtf::Paragraph>(framed.blocks[0]).spaceBefore, 20);
 }
 
 TEST(RtfPageBuilderTest, ColumnsOptionMakesSectionColumnsOrOneColumn) {
