@@ -1,69 +1,53 @@
 #include "document_writer.h"
-#include "reading_text.h"
-
-#include <unicode/unistr.h>
-
-#include <cstdint>
+#include "rtf_page_builder.h"
+#include "rtf_serializer.h"
 
 namespace Converter {
 namespace {
 
-// RTF text: ASCII as is (with \, { and } escaped), tabs as \tab, other control characters
-// dropped, everything else as \uN? with N the signed 16-bit code unit and '?' as the fallback
-// for readers without Unicode.
-std::string escapeRtf(const std::u16string& utf16) {
-    const icu::UnicodeString text(utf16.data(), static_cast<int32_t>(utf16.size()));
-    std::string out;
-    for (int i = 0; i < text.length(); ++i) {
-        const char16_t unit = text.charAt(i);
-        if (unit == u'\\' || unit == u'{' || unit == u'}') {
-            out += '\\';
-            out += static_cast<char>(unit);
-        } else if (unit == u'\t') {
-            out += "\\tab ";
-        } else if (unit >= 0x20 && unit < 0x7F) {
-            out += static_cast<char>(unit);
-        } else if (unit >= 0x80) {
-            out += "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + "?";
-        }
-    }
+RtfPageOptions pageOptions(const ConverterOptions& options) {
+    RtfPageOptions out;
+    out.columns = options.reproduceColumns;
+    out.tablesAsCells = options.tablesAsCells;
+    out.lineArt = options.lineArt;
+    out.layoutPriority = options.layoutPriority;
+    out.verticalWriting = options.verticalWriting;
     return out;
 }
 
+// The file opens with the colour table of every page, so the pages are kept until end()
+// returns the whole file; begin() and page() return nothing.
 class RtfWriter : public DocumentWriter {
 public:
-    explicit RtfWriter(bool verticalWriting) : m_verticalWriting(verticalWriting) {}
+    explicit RtfWriter(const ConverterOptions& options) : m_options(pageOptions(options)) {}
 
-    std::string begin() override {
-        return "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041\n"
-               "{\\fonttbl{\\f0\\fmodern\\fcharset128\\fprq1 MS Mincho;}}\n"
-               "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n"
-               "\\viewkind4\\uc1\n";
-    }
+    std::string begin() override { return {}; }
 
     std::string page(const Layout::PageLayout& page) override {
-        std::string out = page.index > 0 ? "\\sect" : "";
-        out += "\\sectd\\sbkpage";
-        if (m_verticalWriting && page.vertical) {
-            out += "\\stextflow1";
+        for (const Rtf::Section& section : buildRtfPage(page, m_options)) {
+            m_body += m_serializer.section(section);
         }
-        out += "\n";
-        for (const std::u16string& line : Layout::readingOrderLines(page)) {
-            out += "\\pard\\plain\\f0\\fs21 " + escapeRtf(line) + "\\par\n";
-        }
-        return out;
+        return {};
     }
 
-    std::string end() override { return "}\n"; }
+    std::string end() override {
+        std::string file = m_serializer.header();
+        file += m_body;
+        file += Rtf::Serializer::trailer();
+        m_body.clear();
+        return file;
+    }
 
 private:
-    bool m_verticalWriting;
+    RtfPageOptions m_options;
+    Rtf::Serializer m_serializer;
+    std::string m_body;
 };
 
 } // namespace
 
 std::unique_ptr<DocumentWriter> makeRtfWriter(const ConverterOptions& options) {
-    return std::make_unique<RtfWriter>(options.verticalWriting);
+    return std::make_unique<RtfWriter>(options);
 }
 
 } // namespace Converter

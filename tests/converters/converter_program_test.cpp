@@ -121,10 +121,11 @@ TEST(ConverterProgramTest, WordAndIchitaroWriteRtf) {
         ASSERT_EQ(h.convert(ConverterHarness::program(program), source, output).code, 0);
         const std::string rtf = readFile(output);
         EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0U);
-        EXPECT_TRUE(contains(rtf, "Hello converter\\par"));
-        // 日本語 as signed 16-bit Unicode escapes: 語 (U+8A9E) and 한 (U+D55C) are negative.
-        EXPECT_TRUE(contains(rtf, "\\u26085?\\u26412?\\u-30050?"));
-        EXPECT_TRUE(contains(rtf, "\\u-10916?"));
+        EXPECT_TRUE(contains(rtf, "Hello converter"));
+        // 日本語 as signed 16-bit Unicode escapes (語, U+8A9E, is negative), each followed by
+        // its two code page 932 bytes; 한 (U+D55C) is not in the code page: '?' stands in.
+        EXPECT_TRUE(contains(rtf, "\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b\\u-30050\\'8c\\'ea"));
+        EXPECT_TRUE(contains(rtf, "\\uc1\\u-10916?"));
         EXPECT_TRUE(contains(rtf, "Fish & <chips> \\{braces\\} back\\\\slash"));
         EXPECT_TRUE(contains(rtf, "\\sect\\sectd"));
         EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - std::count(rtf.begin(), rtf.end(), '}'),
@@ -157,7 +158,7 @@ TEST(ConverterProgramTest, VerticalWritingOptionMakesVerticalSections) {
         ASSERT_EQ(h.convert(ConverterHarness::program("Outdoc.exe"), c.source, output).code, 0);
         const std::string rtf = readFile(output);
         EXPECT_EQ(contains(rtf, "\\stextflow1"), c.expected);
-        EXPECT_TRUE(contains(rtf, c.source == vertical ? "\\u32294?" : "Hello converter"));
+        EXPECT_TRUE(contains(rtf, c.source == vertical ? "\\u32294\\'8f\\'63" : "Hello converter"));
     }
 }
 

@@ -99,30 +99,36 @@ TEST(RtfWriterTest, EscapesByteForByte) {
         {u"tab\there", "tab\\tab here"},
         {u"bell\u0007gone", "bellgone"},
         {u"é", "\\u233?"},
-        {u"日本", "\\u26085?\\u26412?"},
-        {u"\uFF21", "\\u-223?"},
+        {u"日本", "\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b"},
+        {u"\uFF21", "\\uc2\\u-223\\'82\\'60"},
         {u"😀", "\\u-10179?\\u-8704?"},
     };
-    const auto writer = makeRtfWriter(verticalOption(false));
     for (const Case& c : cases) {
         std::string utf8;
         SCOPED_TRACE(c.line.toUTF8String(utf8));
-        EXPECT_EQ(writer->page(pageOf({c.line}, 0)),
-                  "\\sectd\\sbkpage\n\\pard\\plain\\f0\\fs21 " + c.rtf + "\\par\n");
+        const auto writer = makeRtfWriter(verticalOption(false));
+        writer->begin();
+        writer->page(pageOf({c.line}, 0));
+        EXPECT_NE(writer->end().find("{\\loch\\f2\\hich\\f2\\dbch\\f0\\fs21 " + c.rtf + "}\\par\n"),
+                  std::string::npos);
     }
 }
 
 TEST(RtfWriterTest, DocumentFrameAndSections) {
+    // The file opens with a colour table of every page, so it comes whole from end().
     const auto writer = makeRtfWriter(verticalOption(false));
-    const std::string head = writer->begin();
-    EXPECT_EQ(head.rfind("{\\rtf1\\ansi\\ansicpg932", 0), 0U);
-    EXPECT_NE(head.find("\\fcharset128"), std::string::npos);
-    EXPECT_NE(head.find("\\uc1"), std::string::npos);
-    EXPECT_EQ(writer->page(pageOf({u"one", u""}, 0)),
-              "\\sectd\\sbkpage\n\\pard\\plain\\f0\\fs21 one\\par\n"
-              "\\pard\\plain\\f0\\fs21 \\par\n");
-    EXPECT_EQ(writer->page(pageOf({}, 1)), "\\sect\\sectd\\sbkpage\n");
-    EXPECT_EQ(writer->end(), "}\n");
+    EXPECT_EQ(writer->begin(), "");
+    EXPECT_EQ(writer->page(pageOf({u"one", u"two"}, 0)), "");
+    EXPECT_EQ(writer->page(pageOf({}, 1)), "");
+    const std::string file = writer->end();
+    EXPECT_EQ(file.rfind("{\\rtf1\\ansi\\ansicpg932", 0), 0U);
+    EXPECT_NE(file.find("\\fcharset128"), std::string::npos);
+    EXPECT_NE(file.find("\\uc1"), std::string::npos);
+    EXPECT_NE(file.find(" one}\\par\n"), std::string::npos);
+    EXPECT_NE(file.find(" two}\\par\n"), std::string::npos);
+    EXPECT_EQ(file.find("\\sect\\sectd"), file.rfind("\\sect\\sectd"));
+    EXPECT_NE(file.find("\\sect\\sectd"), std::string::npos);
+    EXPECT_EQ(file.substr(file.size() - 2), "}\n");
 }
 
 TEST(RtfWriterTest, VerticalSectionsOnlyWhenChosenAndThePageIsVertical) {
@@ -137,8 +143,9 @@ TEST(RtfWriterTest, VerticalSectionsOnlyWhenChosenAndThePageIsVertical) {
                                            {false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.option << c.pageVertical);
         const auto writer = makeRtfWriter(verticalOption(c.option));
-        const std::string page = writer->page(pageOf({u"縦"}, 0, c.pageVertical));
-        EXPECT_EQ(page.find("\\stextflow1") != std::string::npos, c.expected) << page;
+        writer->page(pageOf({u"縦"}, 0, c.pageVertical));
+        const std::string file = writer->end();
+        EXPECT_EQ(file.find("\\stextflow1") != std::string::npos, c.expected) << file;
     }
 }
 
