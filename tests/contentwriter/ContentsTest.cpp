@@ -1,5 +1,6 @@
 #include "inkwright26/PDFContents.h"
 
+#include "keelson/FontDetails.h"
 #include "keelson/PDFArray.h"
 #include "keelson/PDFDocument.h"
 #include "keelson/PDFStream.h"
@@ -141,6 +142,22 @@ TEST(PDFContents, PageWithoutResourcesGainsTheDictionaryFontsGoInto) {
     PDFContents later(&document, 1, page->getRectangle());
     EXPECT_EQ(later.getResources()->getResources(), page->getResource());
     EXPECT_EQ(later.getResources()->addFont("/F", font.get()).getName(), "/F1");
+}
+
+TEST(PDFContents, FontOfAnotherDocumentIsRefusedAndLeavesThePageAlone) {
+    PDFDocument document;
+    PDFDocument other;
+    PDFPage* page = document.createPage(Rectangle(0, 0, 100, 100));
+    auto foreign = FontDetails::create(&other, "Helvetica");
+    PDFContents contents(&document, 1, page->getRectangle());
+    const std::string before = contents.getInternalBuffer().toString();
+    EXPECT_THROW(contents.setFontAndSize(foreign.get(), 12), std::invalid_argument);
+    EXPECT_EQ(contents.getInternalBuffer().toString(), before);
+    EXPECT_EQ(page->getResource()->getDictionary("/Font"), nullptr);
+
+    auto own = FontDetails::create(&document, "Helvetica");
+    contents.setFontAndSize(own.get(), 12);
+    EXPECT_EQ(std::string(contents.getFontName()), "/F1");
 }
 
 TEST(PDFContents, CopiesShareResourcesAndCopyTheBuilder) {
