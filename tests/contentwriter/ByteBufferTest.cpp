@@ -212,7 +212,7 @@ TEST(ByteBuffer, AppendToSharesTheBytesHeldNow) {
         buffer.append(static_cast<float>(i) / 8).append(" l").append_i('\n');
         static const char* const eighths[] = {"",   ".125", ".25", ".375",
                                               ".5", ".625", ".75", ".875"};
-        expected += " " + std::to_string(i / 8) + eighths[i % 8] + "  l\n";
+        expected.append(" ").append(std::to_string(i / 8)).append(eighths[i % 8]).append("  l\n");
     }
     ASSERT_TRUE(buffer.toString() == expected);
     Keelson::PDFSmartPtr<Keelson::PDFStream> stream(new Keelson::PDFStream);

@@ -239,8 +239,9 @@ TEST(PDFContents, DrawnPagesPassQpdfAndRender) {
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
         << check.output;
-    const auto render = testsupport::run("pdftoppm -r 20 -png " + testsupport::quoted(path) + " " +
-                                         testsupport::quoted(dir.file("page")));
+    const auto render =
+        testsupport::run(std::string("pdftoppm -r 20 -png ") + testsupport::quoted(path) + " " +
+                         testsupport::quoted(dir.file("page")));
     EXPECT_EQ(render.exitCode, 0) << render.output;
     EXPECT_EQ(render.output, "");
     EXPECT_TRUE(std::filesystem::exists(dir.file("page-4.png")));

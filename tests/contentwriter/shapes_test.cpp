@@ -168,8 +168,8 @@ TEST(ShapesTest, ArcStartPointsFollowTheDoubleCosineOfEveryWholeDegree) {
         const auto angle = static_cast<float>(start * pi / 180.0);
         const auto cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
         const auto sine = static_cast<float>(std::sin(static_cast<double>(angle)));
-        const std::string expected =
-            " " + numberText(50 + 50 * cosine) + "  " + numberText(50 + 50 * sine) + "  m\n";
+        const std::string expected = std::string(" ") + numberText(50 + 50 * cosine) + "  " +
+                                     numberText(50 + 50 * sine) + "  m\n";
         PageFixture page;
         auto out = page.bytesOf(
             [&](PDFContents& c) { c.arc(0, 0, 100, 100, static_cast<float>(start), 10); });

@@ -172,7 +172,7 @@ TEST_F(PlanningTest, AFormatWithoutARowPlansNothing) {
 }
 
 TEST_F(PlanningTest, ALongFolderIsKeptWholeAndRefusedByThePathLimit) {
-    const std::string longFolder = "/" + std::string(200, 'f') + "/" +
+    const std::string longFolder = std::string("/") + std::string(200, 'f') + "/" +
                                    std::string(PATH_MAX, 'g').substr(0, PATH_MAX - 100) + "/";
     CConvertJob job(make("real.pdf", "%PDF-1.4\n"), false, longFolder);
     EXPECT_TRUE(CheckPdfAndPlanOutput(job, 3));
@@ -210,7 +210,7 @@ TEST(PathLimitTest, PathAndComponentLimits) {
     }
     std::string deep;
     while (deep.size() < PATH_MAX)
-        deep += "/" + std::string(100, 'd');
+        deep.append("/").append(100, 'd');
     EXPECT_FALSE(PathFitsPlatform(deep));
     EXPECT_TRUE(PathFitsPlatform(deep.substr(0, PATH_MAX - 200)));
 }
