@@ -258,7 +258,7 @@ TEST(PDFContents, StreamKeepsItsBytesWhenTheBuilderGoesOnOrGoesAway) {
         PDFContents contents(&document, 1, page->getRectangle());
         for (int i = 0; i < 4000; ++i) {
             contents.lineTo(static_cast<float>(i), 0.5f);
-            expected += " " + std::to_string(i) + "  0.5  l\n";
+            expected.append(" ").append(std::to_string(i)).append("  0.5  l\n");
         }
         early.reset(contents.getContentsStream());
         contents.stroke();
