@@ -17,10 +17,10 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/source)
-# The sources without the version-control data and build folders at the top.
+# The sources without the version-control data, build folders and the installed copy.
 string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_pattern "${SOURCE_DIR}")
 file(COPY ${SOURCE_DIR}/ DESTINATION ${WORK_DIR}/source
-     REGEX "^${source_pattern}/(\\.git|build[^/]*)$" EXCLUDE)
+     REGEX "^${source_pattern}/(\\.git|build[^/]*|out)$" EXCLUDE)
 if(NOT EXISTS ${WORK_DIR}/source/tests/build/CMakeLists.txt OR EXISTS ${WORK_DIR}/source/build)
   message(FATAL_ERROR "the copy of ${SOURCE_DIR} is not the sources alone")
 endif()
