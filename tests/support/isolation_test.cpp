@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +24,18 @@ std::string variable(const char* name) {
     return value ? value : "";
 }
 
-// The folder every variable of the per-user state points into.
+// The private folder of this process (HOME is its "home" folder), or "" when there is none.
 std::string privateRoot() {
-    const std::string home = variable("HOME");
-    return home.substr(0, home.rfind('/'));
+    const std::filesystem::path home = variable("HOME");
+    const std::filesystem::path root = home.parent_path();
+    if (home.filename() != "home" || !root.filename().string().starts_with("textorra-test-"))
+        return "";
+    return root.string();
 }
 
 TEST(TestIsolation, EveryPerUserPlaceLiesInOnePrivateFolder) {
     const std::string root = privateRoot();
-    ASSERT_FALSE(root.empty());
+    ASSERT_FALSE(root.empty()) << variable("HOME");
     struct stat info {};
     ASSERT_EQ(::lstat(root.c_str(), &info), 0) << root;
     EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -45,6 +49,7 @@ TEST(TestIsolation, EveryPerUserPlaceLiesInOnePrivateFolder) {
 
 TEST(TestIsolation, TheInstanceLockAndTheHivesAreThoseOfThisTest) {
     const std::string root = privateRoot();
+    ASSERT_FALSE(root.empty()) << variable("HOME");
     EXPECT_TRUE(
         inside(Platform::NamedMutex::lockFilePath(CDropverterApp::kSingleInstanceMutexName), root));
     // Taking the lock here never meets a Dropverter window or another test.
@@ -56,6 +61,7 @@ TEST(TestIsolation, TheInstanceLockAndTheHivesAreThoseOfThisTest) {
 
 TEST(TestIsolation, EachProcessGetsItsOwnFolderAndLeavesNothing) {
     const std::string outer = privateRoot();
+    ASSERT_FALSE(outer.empty()) << variable("HOME");
     std::string created;
     {
         testsupport::IsolatedUserState inner;
