@@ -1,5 +1,7 @@
 # Every build option of the project, in one place.
-option(TEXTORRA_WERROR "Treat compiler warnings as errors" ON)
+# Warnings are errors in the test command (scripts/test.sh turns this on), not in a plain build;
+# cmake --compile-no-warning-as-error switches them off again.
+option(TEXTORRA_WERROR "Treat compiler warnings as errors" OFF)
 option(TEXTORRA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TEXTORRA_BUILD_TESTS "Build the test suite" ${PROJECT_IS_TOP_LEVEL})
 option(TEXTORRA_BUILD_BENCH "Build the benchmarks (Google Benchmark)" OFF)
@@ -11,6 +13,8 @@ option(TEXTORRA_REGISTER_ON_INSTALL
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
+
+set(CMAKE_COMPILE_WARNING_AS_ERROR ${TEXTORRA_WERROR})
 
 if(TEXTORRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined

@@ -14,6 +14,8 @@ namespace {
 
 // Magnitudes below this float (9.99999974737875e-06) are written as "0".
 constexpr float SMALLEST_WRITTEN = 0.00001f;
+// Magnitudes below this always round to a whole number within the PDF integer range.
+constexpr double INTEGER_LIMIT = 2147483647.0;
 
 constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr int FAST_PRECISION_LIMIT = 9;
@@ -166,6 +168,20 @@ int formatExact(double magnitude, int precision, bool negative, char* out) {
     return static_cast<int>(p - out);
 }
 
+// PDF integers end at 2147483647 in magnitude. A whole number beyond that is written as a real
+// (a point and one zero added), which every reader takes; out needs two bytes beyond the text.
+int asRealBeyondIntegerRange(char* out, int length) {
+    if (std::memchr(out, '.', static_cast<std::size_t>(length)) != nullptr)
+        return length;
+    const int sign = out[0] == '-' ? 1 : 0;
+    const int digits = length - sign;
+    if (digits < 10 || (digits == 10 && std::memcmp(out + sign, "2147483647", 10) <= 0))
+        return length;
+    out[length] = '.';
+    out[length + 1] = '0';
+    return length + 2;
+}
+
 } // namespace
 
 int detail::formatShortNumber(double v, int precision, char* out) {
@@ -177,7 +193,10 @@ int detail::formatShortNumber(double v, int precision, char* out) {
     }
     if (precision < 0)
         precision = 6; // as printf treats a negative precision
-    return formatFast(magnitude, precision, std::signbit(v), out);
+    const int length = formatFast(magnitude, precision, std::signbit(v), out);
+    if (length < 0 || magnitude < INTEGER_LIMIT)
+        return length;
+    return asRealBeyondIntegerRange(out, length);
 }
 
 int ByteBuffer::formatNumber(double v, int precision, char* out) {
@@ -185,7 +204,9 @@ int ByteBuffer::formatNumber(double v, int precision, char* out) {
     static_assert(MAX_NUMBER_LENGTH >= detail::SHORT_NUMBER_ROOM);
     if (const int length = detail::formatShortNumber(v, precision, out); length >= 0)
         return length;
-    return formatExact(std::fabs(v), precision < 0 ? 6 : precision, std::signbit(v), out);
+    const int length =
+        formatExact(std::fabs(v), precision < 0 ? 6 : precision, std::signbit(v), out);
+    return asRealBeyondIntegerRange(out, length);
 }
 
 } // namespace Keelson

@@ -29,6 +29,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/Inkwright26ConfigVe
   COMPATIBILITY SameMajorVersion)
 # The .pc file finds the prefix from its own place, so the package can be installed anywhere.
 file(RELATIVE_PATH INKWRIGHT26_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+list(GET Boost_INCLUDE_DIRS 0 INKWRIGHT26_BOOST_INCLUDE_DIR)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/inkwright26.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/inkwright26.pc @ONLY)
 install(FILES

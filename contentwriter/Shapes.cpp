@@ -1,8 +1,8 @@
 #include "Operands.h"
 #include "inkwright26/PDFContentByte.h"
 
-#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace Keelson {
@@ -12,8 +12,20 @@ constexpr float CIRCLE_FACTOR = 0.5523f;
 constexpr float ROUND_CORNER_FACTOR = 0.4477f;
 constexpr double FOUR_THIRDS = 1.3333333333333333;
 constexpr float MAX_SEGMENT_ANGLE = 90;
-// Arcs are cut at 4096 segments (1024 turns); a longer extent only retraces the ellipse.
+// Arcs have at most 4096 segments (1024 turns); a longer extent only retraces the ellipse.
 constexpr float MAX_EXTENT = 4096 * MAX_SEGMENT_ANGLE;
+
+// An extent beyond MAX_EXTENT loses as many whole turns as it takes to fit, so the arc still
+// ends where the full extent ends. Degrees become radians with the writer's own value of pi
+// (3.1415), so a whole turn is a little more than 360 of them.
+float withinSegmentLimit(float extent, float writersPi) {
+    if (std::fabs(extent) <= MAX_EXTENT)
+        return extent;
+    const double turn = 360.0 * std::numbers::pi / static_cast<double>(writersPi);
+    double kept = std::fmod(std::fabs(static_cast<double>(extent)), turn);
+    kept += std::floor((static_cast<double>(MAX_EXTENT) - kept) / turn) * turn;
+    return std::copysign(static_cast<float>(kept), extent);
+}
 
 } // namespace
 
@@ -65,7 +77,7 @@ PDFContentByte::bezierArc(float x1, float y1, float x2, float y2, float startAng
     // An angle that is not a number, or infinite, describes no arc.
     if (!std::isfinite(startAngle) || !std::isfinite(extent))
         return segments;
-    extent = std::clamp(extent, -MAX_EXTENT, MAX_EXTENT);
+    extent = withinSegmentLimit(extent, PI);
     if (x1 > x2)
         std::swap(x1, x2);
     if (y2 > y1)
@@ -93,10 +105,12 @@ PDFContentByte::bezierArc(float x1, float y1, float x2, float y2, float startAng
                                      static_cast<double>(PI) / 180.0);
         auto a1 = static_cast<float>((static_cast<double>(i + 1) * segmentAngle + startAngle) *
                                      static_cast<double>(PI) / 180.0);
-        auto c0 = static_cast<float>(std::cos(a0));
-        auto s0 = static_cast<float>(std::sin(a0));
-        auto c1 = static_cast<float>(std::cos(a1));
-        auto s1 = static_cast<float>(std::sin(a1));
+        // Cosines and sines in double, then rounded: the float functions miss the correctly
+        // rounded value for some angles.
+        auto c0 = static_cast<float>(std::cos(static_cast<double>(a0)));
+        auto s0 = static_cast<float>(std::sin(static_cast<double>(a0)));
+        auto c1 = static_cast<float>(std::cos(static_cast<double>(a1)));
+        auto s1 = static_cast<float>(std::sin(static_cast<double>(a1)));
         double sign = segmentAngle > 0 ? 1.0 : -1.0;
         segments.push_back({
             cx + rx * c0,

@@ -97,9 +97,10 @@ void PDFContentByte::setFontAndSize(FontDetails* details, float size) {
     PageResources* resources = getResources();
     if (resources == nullptr)
         throw std::logic_error("No page resources to register the font in");
+    // Registered first: a font the resources refuse leaves the text state as it was.
+    PDFName name = resources->addFont("/F", details->getIndirectReference().get());
     state.size = size;
     state.fontDetails = details;
-    PDFName name = resources->addFont("/F", details->getIndirectReference().get());
     fontName = name.getName();
     content.append(ByteBuffer::SPACE).append(fontName).append(ByteBuffer::SPACE).append(size);
     writeOperator(" Tf");

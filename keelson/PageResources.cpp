@@ -28,6 +28,11 @@ bool sameObject(PDFObject* entry, const PDFIndirect* font) {
 PDFName PageResources::addFont(const PDFName& prefix, PDFIndirect* font) {
     if (!font)
         throw std::invalid_argument("PageResources::addFont: no font object given.");
+    // A reference is written as its object number, which only means this font in its own
+    // document.
+    if (font->getOwner() != document_)
+        throw std::invalid_argument(
+            "PageResources::addFont: the font belongs to another document.");
     PDFDictionary* fonts = resources_->getDictionary("/Font");
     if (!fonts) {
         PDFSmartPtr<PDFDictionary> created(new PDFDictionary);

@@ -15,7 +15,10 @@ echo "== g++ build"
 cmake -S . -B build/gcc -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEXTORRA_WERROR=ON >/dev/null
 cmake --build build/gcc -j"$JOBS"
-ctest --test-dir build/gcc --output-on-failure -j"$JOBS" --timeout 600
+# The suite runs while Dropverter's single-instance lock is held where the desktop program
+# takes it, as with an open window: every test keeps to its own per-user state.
+build/gcc/tests/support/hold-instance-lock \
+  ctest --test-dir build/gcc --output-on-failure -j"$JOBS" --timeout 600
 
 echo "== clang build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

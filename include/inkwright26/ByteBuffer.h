@@ -72,7 +72,8 @@ public:
 
     // The number text of v (no leading blank): fixed-point with precision decimals taken from
     // the 17-significant-digit decimal form of v rounded half away from zero, then trailing
-    // zeros and a trailing point removed; "0" when |v| < 0.00001 (as a float) or v is not
+    // zeros and a trailing point removed; a whole number beyond +-2147483647, which readers
+    // would not take as an integer, gains ".0"; "0" when |v| < 0.00001 (as a float) or v is not
     // finite. A negative precision means 6, as in printf. Returns the number of characters
     // written to out, which must have room for MAX_NUMBER_LENGTH characters.
     static int formatNumber(double v, int precision, char* out);

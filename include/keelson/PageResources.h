@@ -27,7 +27,8 @@ public:
 
     // Enters font in the "/Font" subdictionary and returns its resource name: prefix followed
     // by the lowest number from 1 not yet in use ("/F1", "/F2", ...). A font that is already
-    // there keeps the name it has. Throws std::invalid_argument for a null font.
+    // there keeps the name it has. Throws std::invalid_argument for a null font and for a font
+    // of another document.
     PDFName addFont(const PDFName& prefix, PDFIndirect* font);
 
 private:

@@ -70,11 +70,11 @@ const std::vector<Case>& singleCallCases() {
         {"append(-inf float)",
          [](ByteBuffer& b) { b.append(-std::numeric_limits<float>::infinity()); }, " 0"},
         {"append(-0.0)", [](ByteBuffer& b) { b.append(-0.0); }, " 0"},
-        {"append(1e20)", [](ByteBuffer& b) { b.append(1e20); }, " 100000000000000000000"},
+        {"append(1e20)", [](ByteBuffer& b) { b.append(1e20); }, " 100000000000000000000.0"},
         {"append(2^100)", [](ByteBuffer& b) { b.append(std::ldexp(1.0, 100)); },
-         " 12676506002282294" + std::string(14, '0')},
+         " 12676506002282294" + std::string(14, '0') + ".0"},
         {"append(1.5e300)", [](ByteBuffer& b) { b.append(1.5e300); },
-         " 15000000000000001" + std::string(284, '0')},
+         " 15000000000000001" + std::string(284, '0') + ".0"},
         {"append(0.999996)", [](ByteBuffer& b) { b.append(0.999996); }, " 1"},
         {"append(-9.999995, 5)", [](ByteBuffer& b) { b.append(-9.999995, 5); }, " -10"},
         {"append(0.1, 30)", [](ByteBuffer& b) { b.append(0.1, 30); }, " 0.10000000000000001"},
@@ -212,7 +212,7 @@ TEST(ByteBuffer, AppendToSharesTheBytesHeldNow) {
         buffer.append(static_cast<float>(i) / 8).append(" l").append_i('\n');
         static const char* const eighths[] = {"",   ".125", ".25", ".375",
                                               ".5", ".625", ".75", ".875"};
-        expected += " " + std::to_string(i / 8) + eighths[i % 8] + "  l\n";
+        expected.append(" ").append(std::to_string(i / 8)).append(eighths[i % 8]).append("  l\n");
     }
     ASSERT_TRUE(buffer.toString() == expected);
     Keelson::PDFSmartPtr<Keelson::PDFStream> stream(new Keelson::PDFStream);

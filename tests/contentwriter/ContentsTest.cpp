@@ -1,5 +1,6 @@
 #include "inkwright26/PDFContents.h"
 
+#include "keelson/FontDetails.h"
 #include "keelson/PDFArray.h"
 #include "keelson/PDFDocument.h"
 #include "keelson/PDFStream.h"
@@ -143,6 +144,22 @@ TEST(PDFContents, PageWithoutResourcesGainsTheDictionaryFontsGoInto) {
     EXPECT_EQ(later.getResources()->addFont("/F", font.get()).getName(), "/F1");
 }
 
+TEST(PDFContents, FontOfAnotherDocumentIsRefusedAndLeavesThePageAlone) {
+    PDFDocument document;
+    PDFDocument other;
+    PDFPage* page = document.createPage(Rectangle(0, 0, 100, 100));
+    auto foreign = FontDetails::create(&other, "Helvetica");
+    PDFContents contents(&document, 1, page->getRectangle());
+    const std::string before = contents.getInternalBuffer().toString();
+    EXPECT_THROW(contents.setFontAndSize(foreign.get(), 12), std::invalid_argument);
+    EXPECT_EQ(contents.getInternalBuffer().toString(), before);
+    EXPECT_EQ(page->getResource()->getDictionary("/Font"), nullptr);
+
+    auto own = FontDetails::create(&document, "Helvetica");
+    contents.setFontAndSize(own.get(), 12);
+    EXPECT_EQ(std::string(contents.getFontName()), "/F1");
+}
+
 TEST(PDFContents, CopiesShareResourcesAndCopyTheBuilder) {
     PDFDocument document;
     PDFPage* page = document.createPage(Rectangle(0, 0, 100, 100));
@@ -222,8 +239,9 @@ TEST(PDFContents, DrawnPagesPassQpdfAndRender) {
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
         << check.output;
-    const auto render = testsupport::run("pdftoppm -r 20 -png " + testsupport::quoted(path) + " " +
-                                         testsupport::quoted(dir.file("page")));
+    const auto render =
+        testsupport::run(std::string("pdftoppm -r 20 -png ") + testsupport::quoted(path) + " " +
+                         testsupport::quoted(dir.file("page")));
     EXPECT_EQ(render.exitCode, 0) << render.output;
     EXPECT_EQ(render.output, "");
     EXPECT_TRUE(std::filesystem::exists(dir.file("page-4.png")));
@@ -240,7 +258,7 @@ TEST(PDFContents, StreamKeepsItsBytesWhenTheBuilderGoesOnOrGoesAway) {
         PDFContents contents(&document, 1, page->getRectangle());
         for (int i = 0; i < 4000; ++i) {
             contents.lineTo(static_cast<float>(i), 0.5f);
-            expected += " " + std::to_string(i) + "  0.5  l\n";
+            expected.append(" ").append(std::to_string(i)).append("  0.5  l\n");
         }
         early.reset(contents.getContentsStream());
         contents.stroke();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -70,6 +71,50 @@ TEST(NumberFormatReference, ReferenceAgreesWithTheDocumentedTable) {
     EXPECT_EQ(reference::formatNumber(2.5, 0), "3");
     EXPECT_EQ(reference::formatNumber(100.0, 0), "100");
     EXPECT_EQ(reference::formatNumber(0.000004, 5), "0");
+}
+
+// Whole numbers beyond the PDF integer range are written as reals; those within keep their form.
+TEST(NumberFormatReference, WholeNumbersBeyondTheIntegerRangeAreReals) {
+    struct Case {
+        double value;
+        int precision;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2147483647.0, 5, "2147483647"},
+        {-2147483647.0, 5, "-2147483647"},
+        {2147483647.4, 5, "2147483647.4"},
+        {2147483647.4, 0, "2147483647"},
+        {2147483647.5, 0, "2147483648.0"},
+        {2147483648.0, 5, "2147483648.0"},
+        {-2147483648.0, 5, "-2147483648.0"},
+        {2147483648.25, 1, "2147483648.3"},
+        {9999999999.0, 5, "9999999999.0"},
+        {1e10, 0, "10000000000.0"},
+        {static_cast<double>(3e9f), 5, "3000000000.0"},
+        {static_cast<double>(1e20f), 5, "100000002004087730000.0"},
+        {static_cast<double>(-1e20f), 5, "-100000002004087730000.0"},
+        {static_cast<double>(std::numeric_limits<float>::max()), 5,
+         "340282346638528860000000000000000000000.0"},
+        {1000000000.0, 5, "1000000000"},
+        {999999.9999999, 5, "1000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatted(c.value, c.precision), c.text);
+        EXPECT_EQ(reference::formatNumber(c.value, c.precision), c.text);
+    }
+}
+
+TEST(NumberFormatReference, FloatsAroundTheIntegerLimits) {
+    std::uniform_real_distribution<double> magnitude(31.0, 40.0);
+    compareWithReference(
+        scaled(200000),
+        [&] {
+            const auto f = static_cast<float>(std::exp2(magnitude(generator())));
+            return static_cast<double>(generator()() % 2 ? f : -f);
+        },
+        anyPrecision);
 }
 
 TEST(NumberFormatReference, RandomFloatBitPatterns) {

@@ -144,6 +144,12 @@ std::string formatNumber(double v, int precision) {
     }
     if (text.back() == '.')
         text.pop_back();
+
+    // A whole number beyond the PDF integer range becomes a real.
+    const bool whole = text.find('.') == std::string::npos;
+    const std::string magnitude = text.substr(text[0] == '-' ? 1 : 0);
+    if (whole && (magnitude.size() > 10 || (magnitude.size() == 10 && magnitude > "2147483647")))
+        text += ".0";
     return text;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -141,6 +142,36 @@ TEST(RenderedPageTest, ShapesColoursAndTextSurviveRealReaders) {
     ASSERT_EQ(page2.height, 200);
     expectColor(page2, 40, 165, {255, 0, 0});
     expectColor(page2, 40, 130, {255, 255, 255});
+}
+
+// Coordinates far beyond the page still make a file that readers take: no integer operand
+// outside the range of PDF integers.
+TEST(RenderedPageTest, HugeCoordinatesPassTheReadersChecks) {
+    PDFDocument document;
+    const Rectangle box(0, 0, 300, 200);
+    document.createPage(box);
+    PDFContents contents(&document, 1, box);
+    contents.moveTo(1e20f, 0);
+    contents.lineTo(-3e9f, 5e9f);
+    contents.lineTo(std::numeric_limits<float>::max(), -std::numeric_limits<float>::max());
+    contents.stroke();
+    EXPECT_NE(contents.getInternalBuffer().toString().find(
+                  " 100000002004087730000.0  0  m\n -3000000000.0  5000000000.0  l\n"),
+              std::string::npos);
+    contents.outputContents();
+
+    TempDir folder;
+    const std::string path = folder.file("huge.pdf");
+    document.save(path);
+    const auto check = testsupport::qpdfCheck(path);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+
+    const auto rendered =
+        testsupport::run("pdftoppm -r 10 -singlefile " + testsupport::quoted(path) + " " +
+                         testsupport::quoted(folder.file("huge")));
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.output;
+    EXPECT_EQ(rendered.output, "");
 }
 
 } // namespace

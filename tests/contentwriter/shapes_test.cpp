@@ -131,6 +131,89 @@ TEST(ShapesTest, ZeroExtentArcHasItsControlPointsOnTheStartPoint) {
               " 100  50  m\n 100  50  100  50  100  50  c\n");
 }
 
+// The number text the stream holds for one float.
+std::string numberText(float v) {
+    Keelson::ByteBuffer buffer;
+    buffer.append(v);
+    return buffer.toString().substr(1);
+}
+
+TEST(ShapesTest, ArcPointsUseCorrectlyRoundedCosinesAndSines) {
+    struct Case {
+        float start;
+        std::string moveLine;
+        std::string firstCurveEnd;
+    };
+    const std::vector<Case> cases = {
+        {15, " 98.29639  62.94058  m", "  37.06166  98.29699  c"},
+        {49, " 82.8039  87.73465  m", "  12.26686  82.80565  c"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.start);
+        PageFixture page;
+        std::istringstream out(
+            page.bytesOf([&](PDFContents& c) { c.arc(0, 0, 100, 100, testCase.start, 90); }));
+        std::string moveLine, firstCurve;
+        std::getline(out, moveLine);
+        std::getline(out, firstCurve);
+        EXPECT_EQ(moveLine, testCase.moveLine);
+        EXPECT_THAT(firstCurve, ::testing::EndsWith(testCase.firstCurveEnd));
+    }
+}
+
+TEST(ShapesTest, ArcStartPointsFollowTheDoubleCosineOfEveryWholeDegree) {
+    constexpr double pi = 3.1415f; // the writer's own value of pi
+    for (int start = -360; start <= 360; ++start) {
+        SCOPED_TRACE(start);
+        const auto angle = static_cast<float>(start * pi / 180.0);
+        const auto cosine = static_cast<float>(std::cos(static_cast<double>(angle)));
+        const auto sine = static_cast<float>(std::sin(static_cast<double>(angle)));
+        const std::string expected = std::string(" ") + numberText(50 + 50 * cosine) + "  " +
+                                     numberText(50 + 50 * sine) + "  m\n";
+        PageFixture page;
+        auto out = page.bytesOf(
+            [&](PDFContents& c) { c.arc(0, 0, 100, 100, static_cast<float>(start), 10); });
+        EXPECT_EQ(out.substr(0, out.find('\n') + 1), expected);
+    }
+}
+
+// The end point of the last curve of an arc.
+std::pair<double, double> arcEnd(float x1, float y1, float x2, float y2, float start, float extent,
+                                 std::size_t* curves = nullptr) {
+    PageFixture page;
+    auto lines =
+        linesOf(page.bytesOf([&](PDFContents& c) { c.arc(x1, y1, x2, y2, start, extent); }));
+    if (curves)
+        *curves = lines.size() - 1;
+    const auto& last = lines.back();
+    return {std::stod(last[4]), std::stod(last[5])};
+}
+
+TEST(ShapesTest, ArcsBeyondTheSegmentLimitDropWholeTurnsAndKeepTheirEndPoint) {
+    constexpr double pi = 3.1415f; // the writer's own value of pi
+    for (float extent : {400000.0f, -400000.0f, 368700.0f, 1234567.0f, 3.0e7f}) {
+        SCOPED_TRACE(extent);
+        for (float start : {0.0f, 33.0f}) {
+            std::size_t curves = 0;
+            auto [x, y] = arcEnd(0, 0, 100, 100, start, extent, &curves);
+            // Where the arc of the given extent ends: the angle the full sweep reaches.
+            const double end = (static_cast<double>(start) + extent) * pi / 180.0;
+            EXPECT_NEAR(x, 50 + 50 * std::cos(end), 0.05);
+            EXPECT_NEAR(y, 50 + 50 * std::sin(end), 0.05);
+            EXPECT_LE(curves, 4096u);
+            EXPECT_GT(curves, 4000u);
+        }
+    }
+}
+
+TEST(ShapesTest, ArcsWithinTheSegmentLimitAreNotShortened) {
+    std::size_t curves = 0;
+    arcEnd(0, 0, 100, 100, 0, 4096 * 90, &curves);
+    EXPECT_EQ(curves, 4096u);
+    arcEnd(0, 0, 100, 100, 0, -4095 * 90 - 1, &curves);
+    EXPECT_EQ(curves, 4096u);
+}
+
 TEST(ShapesTest, NonFiniteValuesNeverReachTheStream) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

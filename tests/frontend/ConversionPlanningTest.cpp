@@ -172,7 +172,7 @@ TEST_F(PlanningTest, AFormatWithoutARowPlansNothing) {
 }
 
 TEST_F(PlanningTest, ALongFolderIsKeptWholeAndRefusedByThePathLimit) {
-    const std::string longFolder = "/" + std::string(200, 'f') + "/" +
+    const std::string longFolder = std::string("/") + std::string(200, 'f') + "/" +
                                    std::string(PATH_MAX, 'g').substr(0, PATH_MAX - 100) + "/";
     CConvertJob job(make("real.pdf", "%PDF-1.4\n"), false, longFolder);
     EXPECT_TRUE(CheckPdfAndPlanOutput(job, 3));
@@ -186,21 +186,21 @@ TEST(PathLimitTest, PathAndComponentLimits) {
         std::string path;
         bool fits;
     };
+    const auto underTmp = [](const std::string& name) { return std::string("/tmp/").append(name); };
+    const std::string japanese = [] {
+        std::string s;
+        for (int i = 0; i < 86; ++i)
+            s += "名";
+        return s;
+    }();
     const std::vector<Case> cases = {
         {"/tmp/a.pdf", true},
-        {"/tmp/" + longest, true},
-        {"/tmp/" + longest + "x", false},
-        {"/tmp/" + std::string(86, 'x') + "/" + std::string(85 * 3, 'y'), true},
+        {underTmp(longest), true},
+        {underTmp(longest).append("x"), false},
+        {underTmp(std::string(86, 'x')).append("/").append(85 * 3, 'y'), true},
         // 86 three-byte characters are 258 bytes: too long a name, though 86 characters.
-        {"/tmp/" +
-             [] {
-                 std::string s;
-                 for (int i = 0; i < 86; ++i)
-                     s += "名";
-                 return s;
-             }(),
-         false},
-        {"/" + std::string(PATH_MAX - 2, 'p'), false}, // component too long anyway
+        {underTmp(japanese), false},
+        {std::string("/").append(PATH_MAX - 2, 'p'), false}, // component too long anyway
         {"", false},
         {std::string("/tmp/a\0b", 8), false},
     };
@@ -210,7 +210,7 @@ TEST(PathLimitTest, PathAndComponentLimits) {
     }
     std::string deep;
     while (deep.size() < PATH_MAX)
-        deep += "/" + std::string(100, 'd');
+        deep.append("/").append(100, 'd');
     EXPECT_FALSE(PathFitsPlatform(deep));
     EXPECT_TRUE(PathFitsPlatform(deep.substr(0, PATH_MAX - 200)));
 }

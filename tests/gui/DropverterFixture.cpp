@@ -32,7 +32,8 @@ void RunCommand(const std::string& command) {
 }
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";
+    return quoted.append(path.string()).append("'");
 }
 
 void RegisterInstallFolder(const fs::path& folder) {

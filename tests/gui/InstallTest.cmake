@@ -16,6 +16,16 @@ endfunction()
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
+# The installed programs run with per-user state of their own: not the desktop's lock, home or
+# temporary folder.
+foreach(place home runtime tmp)
+  file(MAKE_DIRECTORY ${WORK_DIR}/${place})
+  file(CHMOD ${WORK_DIR}/${place} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+set(ENV{HOME} ${WORK_DIR}/home)
+set(ENV{XDG_CONFIG_HOME} ${WORK_DIR}/home/.config)
+set(ENV{XDG_RUNTIME_DIR} ${WORK_DIR}/runtime)
+set(ENV{TMPDIR} ${WORK_DIR}/tmp)
 run_step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 set(folder ${prefix}/${INSTALL_FOLDER})

@@ -29,6 +29,19 @@ foreach(file include/inkwright26/inkwright26.h include/keelson/keelson.h
   endif()
 endforeach()
 
+# The public headers include Boost, so the package asks for it: the CMake package finds it, and
+# the pkg-config file names the folder its headers are in.
+file(READ ${prefix}/${LIBDIR}/cmake/Inkwright26/Inkwright26Config.cmake config)
+if(NOT config MATCHES "find_dependency\\(Boost[ )]")
+  message(FATAL_ERROR "Inkwright26Config.cmake does not look for Boost:\n${config}")
+endif()
+set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
+run_step("pkg-config boost_includedir" pkg-config --variable=boost_includedir inkwright26)
+string(STRIP "${step_output}" boost_includedir)
+if(boost_includedir STREQUAL "" OR NOT EXISTS ${boost_includedir}/boost/array.hpp)
+  message(FATAL_ERROR "inkwright26.pc names no Boost headers: '${boost_includedir}'")
+endif()
+
 # Shared-object names carry the major version.
 foreach(library inkwright26 keelson)
   run_step("readelf lib${library}" readelf -d ${libdir}/lib${library}.so)
@@ -72,7 +85,6 @@ run_step("consumer run" ${WORK_DIR}/consumer-build/consumer ${WORK_DIR}/cmake-co
 run_step("qpdf --check of the consumer's PDF" qpdf --check ${WORK_DIR}/cmake-consumer.pdf)
 
 # A consumer through pkg-config.
-set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
 run_step("pkg-config" pkg-config --cflags --libs inkwright26)
 string(STRIP "${step_output}" pkg_flags)
 separate_arguments(pkg_flags UNIX_COMMAND "${pkg_flags}")

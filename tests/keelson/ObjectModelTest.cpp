@@ -163,6 +163,25 @@ TEST(PageResources, HandsOutFontNamesAndReusesThemForTheSameFont) {
     EXPECT_THROW(again->addFont("/F", nullptr), std::invalid_argument);
 }
 
+TEST(PageResources, RefusesAFontOfAnotherDocument) {
+    PDFDocument document;
+    PDFDocument other;
+    document.addObject(new PDFDictionary);
+    auto own = document.addObject(new PDFDictionary);
+    // The same object number in both documents: the number alone would name this document's
+    // own font.
+    other.addObject(new PDFDictionary);
+    auto foreign = other.addObject(new PDFDictionary);
+    ASSERT_EQ(foreign->getObjectNumber(), own->getObjectNumber());
+
+    PDFSmartPtr<PageResources> resources(new PageResources(&document));
+    EXPECT_THROW(resources->addFont("/F", foreign.get()), std::invalid_argument);
+    EXPECT_EQ(resources->getResources()->getDictionary("/Font"), nullptr);
+    EXPECT_EQ(resources->addFont("/F", own.get()).getName(), "/F1");
+    EXPECT_THROW(resources->addFont("/F", foreign.get()), std::invalid_argument);
+    EXPECT_EQ(written(*resources->getResources()), "<< /Font << /F1 4 0 R >> >>");
+}
+
 TEST(PDFStream, ContentSharedWithAMemoryStreamKeepsTheBytesOfThatMoment) {
     PDFSmartPtr<PDFStream> stream(new PDFStream(new PDFDictionary));
     auto memory = std::make_unique<PDFMemStream>(nullptr, 4, false);

@@ -35,8 +35,9 @@ protected:
     RunResult run(const std::vector<std::string>& arguments) {
         std::string command = shellQuote(DROPVERTER_REG_PATH);
         for (const std::string& argument : arguments)
-            command += " " + shellQuote(argument);
-        command += " >" + shellQuote(dir.file("out")) + " 2>" + shellQuote(dir.file("err"));
+            command.append(" ").append(shellQuote(argument));
+        command.append(" >").append(shellQuote(dir.file("out")));
+        command.append(" 2>").append(shellQuote(dir.file("err")));
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.file("out")),
                 readFile(dir.file("err"))};
