@@ -6,6 +6,9 @@
 // Life of the program: InitInstance() takes the single-instance mutex (a second instance ends
 // there, silently), then runs the main window modally; ExitInstance() releases the mutex.
 // A dialog backend must be installed before InitInstance() (see framework/Backend.h).
+//
+// Members are defined in app/AppStartup.cpp (start-up and exit), settings/SettingsStore.cpp
+// (the stored settings) and settings/FolderHistory.cpp (the output-folder history).
 
 #include <platform/named_mutex.h>
 #include <platform/registry.h>

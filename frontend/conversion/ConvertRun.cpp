@@ -9,6 +9,8 @@
 #include "prompts/SameNameFileDialog.h"
 #include "resources/Resources.h"
 
+#include <platform/path_helpers.h>
+
 namespace {
 
 using namespace ProgressLines;
@@ -98,7 +100,8 @@ int ConvertThreadProc(CDropverterDlg& window) {
         }
 
         // A path the platform cannot take is an error of its own, never a cut path.
-        if (!PathFitsPlatform(job.sourcePath) || !PathFitsPlatform(job.outputPath)) {
+        if (!Platform::PathFitsPlatform(job.sourcePath) ||
+            !Platform::PathFitsPlatform(job.outputPath)) {
             window.AddString(kProgressList, OutcomeLine(ConverterExitCode::kFailed));
             window.SelectLastLine(kProgressList);
             continue;

@@ -17,16 +17,3 @@ bool IsPdfFile(const std::string& path);
 // fills the base name and source extension in every case, and the output extension, converter
 // and output path when the index has a row. True when the file is a PDF and the format exists.
 bool CheckPdfAndPlanOutput(CConvertJob& job, int formatIndex);
-
-// The parts of a path: its folder (with the trailing separator, empty when there is none),
-// the file name up to its last dot, and the extension from that dot on.
-struct PathParts {
-    std::string folder;
-    std::string baseName;
-    std::string extension;
-};
-PathParts SplitPath(const std::string& path);
-
-// Whether the platform can use the path as it stands: shorter than its path limit and no
-// component longer than the file name limit. Longer paths are refused, never cut.
-bool PathFitsPlatform(const std::string& path);

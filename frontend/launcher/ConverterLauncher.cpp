@@ -5,29 +5,17 @@
 #include <platform/process.h>
 
 #include <cstdint>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 using namespace ConverterCommand;
 
-CConverterLauncher::CConverterLauncher(std::recursive_mutex& lock)
-    : m_lock(lock), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-
-CConverterLauncher::~CConverterLauncher() {
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
-}
+CConverterLauncher::CConverterLauncher(std::recursive_mutex& lock) : m_lock(lock) {}
 
 void CConverterLauncher::WakeWaiter() {
-    const std::uint64_t one = 1;
-    if (m_wakeFd >= 0) [[maybe_unused]]
-        const auto written = ::write(m_wakeFd, &one, sizeof one);
+    m_wake.signal();
 }
 
 void CConverterLauncher::DrainWakeups() {
-    std::uint64_t count = 0;
-    if (m_wakeFd >= 0) [[maybe_unused]]
-        const auto read = ::read(m_wakeFd, &count, sizeof count);
+    m_wake.drain();
 }
 
 void CConverterLauncher::SetRunningFlag() {
@@ -107,7 +95,7 @@ int CConverterLauncher::Launch(const CommandLine& commandLine) {
                 m_running = true;
             }
             while (true) {
-                const auto waited = child.wait(kWaitSlice, m_wakeFd);
+                const auto waited = child.wait(kWaitSlice, m_wake.waitHandle());
                 if (waited == Platform::ChildProcess::WaitResult::Exited) {
                     rawCode = child.exitCode();
                     break;

@@ -6,6 +6,8 @@
 
 #include "launcher/ConverterCommandLine.h"
 
+#include <platform/wake_event.h>
+
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -16,7 +18,6 @@ public:
     static constexpr std::chrono::milliseconds kTerminateGrace{200};
 
     explicit CConverterLauncher(std::recursive_mutex& lock);
-    ~CConverterLauncher();
     CConverterLauncher(const CConverterLauncher&) = delete;
     CConverterLauncher& operator=(const CConverterLauncher&) = delete;
 
@@ -60,5 +61,5 @@ private:
     std::string m_installFolder;
     std::string m_tempFolder;
     std::string m_lastCommandLine;
-    int m_wakeFd = -1;
+    Platform::WakeEvent m_wake;
 };

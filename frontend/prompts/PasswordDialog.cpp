@@ -1,7 +1,8 @@
 #include "prompts/PasswordDialog.h"
 
-#include "conversion/OutputPlanning.h"
 #include "resources/Resources.h"
+
+#include <platform/path_helpers.h>
 
 CPasswordDialog::CPasswordDialog(fw::CDialog* parent)
     : CDialog(res::GetDialogTemplate(res::IDD_PASSWORD), parent) {}
@@ -16,7 +17,7 @@ bool CPasswordDialog::OnInitDialog() {
     if (m_mode == kEditPasswordMode) {
         SetDlgItemText(res::IDC_PASSWORD_PROMPT, res::LoadString(res::IDS_EDIT_PASSWORD_PROMPT));
     }
-    const PathParts parts = SplitPath(m_path);
+    const Platform::PathParts parts = Platform::SplitPath(m_path);
     SetDlgItemText(res::IDC_FILE_NAME, parts.baseName + parts.extension);
     // Whatever the caller passed, the field starts empty.
     m_password.clear();

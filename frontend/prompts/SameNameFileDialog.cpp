@@ -2,10 +2,10 @@
 
 #include "app/DropverterApp.h"
 #include "app/HelpPages.h"
-#include "conversion/OutputPlanning.h"
 #include "resources/Resources.h"
 
 #include <platform/file_search.h>
+#include <platform/path_helpers.h>
 
 namespace {
 
@@ -54,7 +54,7 @@ void CSameNameFileDialog::DoDataExchange(fw::CDataExchange& dx) {
 
 bool CSameNameFileDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    const PathParts parts = SplitPath(m_path);
+    const Platform::PathParts parts = Platform::SplitPath(m_path);
     m_folderPart = parts.folder;
     m_baseNamePart = parts.baseName;
     m_extensionPart = parts.extension;
@@ -75,7 +75,7 @@ std::string CSameNameFileDialog::RebuildPath(const std::string& baseName) const 
 }
 
 bool CSameNameFileDialog::PathTooLong(const std::string& path) const {
-    return !PathFitsPlatform(path);
+    return !Platform::PathFitsPlatform(path);
 }
 
 void CSameNameFileDialog::OnOK() {

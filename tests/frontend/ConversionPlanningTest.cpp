@@ -6,6 +6,8 @@
 #include "pdf_builder.h"
 #include "temp_dir.h"
 
+#include <platform/path_helpers.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -100,27 +102,6 @@ TEST_F(SignatureTest, APipeNamedPdfIsNotReadAndNotAccepted) {
     EXPECT_FALSE(IsPdfFile(fifo)); // returns at once instead of waiting for a writer
 }
 
-TEST(SplitPathTest, FolderBaseNameAndExtensionFromTheLastDot) {
-    struct Case {
-        std::string path, folder, base, extension;
-    };
-    const std::vector<Case> cases = {
-        {"/home/u/report.pdf", "/home/u/", "report", ".pdf"},
-        {"/home/u/archive.tar.PDF", "/home/u/", "archive.tar", ".PDF"},
-        {"/home/u.d/noext", "/home/u.d/", "noext", ""},
-        {"/home/u/.hidden", "/home/u/", "", ".hidden"},
-        {"relative.pdf", "", "relative", ".pdf"},
-        {"/書類/報告書.pdf", "/書類/", "報告書", ".pdf"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const PathParts parts = SplitPath(c.path);
-        EXPECT_EQ(parts.folder, c.folder);
-        EXPECT_EQ(parts.baseName, c.base);
-        EXPECT_EQ(parts.extension, c.extension);
-    }
-}
-
 class PlanningTest : public SignatureTest {};
 
 TEST_F(PlanningTest, SameFolderModePutsTheOutputBesideTheSource) {
@@ -177,42 +158,7 @@ TEST_F(PlanningTest, ALongFolderIsKeptWholeAndRefusedByThePathLimit) {
     CConvertJob job(make("real.pdf", "%PDF-1.4\n"), false, longFolder);
     EXPECT_TRUE(CheckPdfAndPlanOutput(job, 3));
     EXPECT_EQ(job.outputPath, longFolder + "real.txt"); // never cut
-    EXPECT_FALSE(PathFitsPlatform(job.outputPath));
-}
-
-TEST(PathLimitTest, PathAndComponentLimits) {
-    const std::string longest(NAME_MAX, 'n');
-    struct Case {
-        std::string path;
-        bool fits;
-    };
-    const auto underTmp = [](const std::string& name) { return std::string("/tmp/").append(name); };
-    const std::string japanese = [] {
-        std::string s;
-        for (int i = 0; i < 86; ++i)
-            s += "名";
-        return s;
-    }();
-    const std::vector<Case> cases = {
-        {"/tmp/a.pdf", true},
-        {underTmp(longest), true},
-        {underTmp(longest).append("x"), false},
-        {underTmp(std::string(86, 'x')).append("/").append(85 * 3, 'y'), true},
-        // 86 three-byte characters are 258 bytes: too long a name, though 86 characters.
-        {underTmp(japanese), false},
-        {std::string("/").append(PATH_MAX - 2, 'p'), false}, // component too long anyway
-        {"", false},
-        {std::string("/tmp/a\0b", 8), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.substr(0, 40));
-        EXPECT_EQ(PathFitsPlatform(c.path), c.fits);
-    }
-    std::string deep;
-    while (deep.size() < PATH_MAX)
-        deep.append("/").append(100, 'd');
-    EXPECT_FALSE(PathFitsPlatform(deep));
-    EXPECT_TRUE(PathFitsPlatform(deep.substr(0, PATH_MAX - 200)));
+    EXPECT_FALSE(Platform::PathFitsPlatform(job.outputPath));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +74,62 @@ TEST(PathHelpersTest, ShiftJisLeadBytesAreTheCodePage932Ranges) {
     };
     for (const auto& [byte, lead] : cases)
         EXPECT_EQ(Platform::IsShiftJisLeadByte(byte), lead) << int(byte);
+}
+
+TEST(SplitPathTest, FolderBaseNameAndExtensionFromTheLastDot) {
+    struct PathCase {
+        std::string path, folder, base, extension;
+    };
+    const std::vector<PathCase> cases = {
+        {"/home/u/report.pdf", "/home/u/", "report", ".pdf"},
+        {"/home/u/archive.tar.PDF", "/home/u/", "archive.tar", ".PDF"},
+        {"/home/u.d/noext", "/home/u.d/", "noext", ""},
+        {"/home/u/.hidden", "/home/u/", "", ".hidden"},
+        {"relative.pdf", "", "relative", ".pdf"},
+        {"/書類/報告書.pdf", "/書類/", "報告書", ".pdf"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Platform::PathParts parts = Platform::SplitPath(c.path);
+        EXPECT_EQ(parts.folder, c.folder);
+        EXPECT_EQ(parts.baseName, c.base);
+        EXPECT_EQ(parts.extension, c.extension);
+    }
+}
+
+TEST(PathLimitTest, PathAndComponentLimits) {
+    const std::string longest(NAME_MAX, 'n');
+    struct PathCase {
+        std::string path;
+        bool fits;
+    };
+    const auto underTmp = [](const std::string& name) { return std::string("/tmp/").append(name); };
+    const std::string japanese = [] {
+        std::string s;
+        for (int i = 0; i < 86; ++i)
+            s += "名";
+        return s;
+    }();
+    const std::vector<PathCase> cases = {
+        {"/tmp/a.pdf", true},
+        {underTmp(longest), true},
+        {underTmp(longest).append("x"), false},
+        {underTmp(std::string(86, 'x')).append("/").append(85 * 3, 'y'), true},
+        // 86 three-byte characters are 258 bytes: too long a name, though 86 characters.
+        {underTmp(japanese), false},
+        {std::string("/").append(PATH_MAX - 2, 'p'), false}, // component too long anyway
+        {"", false},
+        {std::string("/tmp/a\0b", 8), false},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 40));
+        EXPECT_EQ(Platform::PathFitsPlatform(c.path), c.fits);
+    }
+    std::string deep;
+    while (deep.size() < PATH_MAX)
+        deep.append("/").append(100, 'd');
+    EXPECT_FALSE(Platform::PathFitsPlatform(deep));
+    EXPECT_TRUE(Platform::PathFitsPlatform(deep.substr(0, PATH_MAX - 200)));
 }
 
 } // namespace

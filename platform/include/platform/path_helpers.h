@@ -1,6 +1,6 @@
 #pragma once
 
-// Trailing-separator helpers for folder paths.
+// Path helpers: trailing separators of folder paths, the parts of a path and its limits.
 
 #include <string>
 
@@ -21,5 +21,18 @@ void StripBackslash(std::string& path);
 bool IsShiftJisLeadByte(unsigned char byte);
 void AppendBackslashShiftJis(std::string& path);
 void StripBackslashShiftJis(std::string& path);
+
+// The parts of a path: its folder (with the trailing separator, empty when there is none),
+// the file name up to its last dot, and the extension from that dot on.
+struct PathParts {
+    std::string folder;
+    std::string baseName;
+    std::string extension;
+};
+PathParts SplitPath(const std::string& path);
+
+// Whether the platform can use the path as it stands: shorter than its path limit and no
+// component longer than the file name limit. Longer paths are refused, never cut.
+bool PathFitsPlatform(const std::string& path);
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include <platform/path_helpers.h>
 
+#include <climits>
+
 namespace Platform {
 
 namespace {
@@ -51,6 +53,37 @@ void StripBackslashShiftJis(std::string& path) {
         return;
     if (lastShiftJisCharacter(path) == LastCharacter::Backslash)
         path.pop_back();
+}
+
+PathParts SplitPath(const std::string& path) {
+    PathParts parts;
+    const std::size_t slash = path.rfind(kPathSeparator);
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    parts.folder = path.substr(0, nameStart);
+    const std::string name = path.substr(nameStart);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        parts.baseName = name;
+    } else {
+        parts.baseName = name.substr(0, dot);
+        parts.extension = name.substr(dot);
+    }
+    return parts;
+}
+
+bool PathFitsPlatform(const std::string& path) {
+    if (path.empty() || path.size() >= PATH_MAX || path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(kPathSeparator, start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end - start > NAME_MAX)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace Platform

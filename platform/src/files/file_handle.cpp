@@ -1,0 +1,32 @@
+#include <platform/file_handle.h>
+
+#include <unistd.h>
+#include <utility>
+
+namespace Platform {
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : descriptor_(other.release()) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        descriptor_ = other.release();
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    reset();
+}
+
+int FileHandle::release() noexcept {
+    return std::exchange(descriptor_, -1);
+}
+
+void FileHandle::reset() noexcept {
+    const int descriptor = release();
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+} // namespace Platform
