@@ -23,6 +23,7 @@ PDFDocument::PDFDocument() {
 }
 
 PDFDocument::~PDFDocument() {
+    saveSteps_.clear();
     // Objects refer to each other (a page to its parent and back); dropping every object from
     // its indirect shell first breaks those cycles so that everything is freed.
     for (auto& object : objects_)
@@ -83,7 +84,14 @@ PDFDictionary* PDFDocument::getCatalog() const {
     return static_cast<PDFDictionary*>(catalog_->getObject());
 }
 
+void PDFDocument::addSaveStep(std::function<void()> step) {
+    if (step)
+        saveSteps_.push_back(std::move(step));
+}
+
 void PDFDocument::save(std::ostream& out) const {
+    for (const auto& step : saveSteps_)
+        step();
     detail::writePDF(out, objects_, *catalog_);
 }
 

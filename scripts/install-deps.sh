@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libicu-dev libboost-dev
+  libsqlite3-dev libicu-dev libboost-dev libharfbuzz-dev libdeflate-dev zlib1g-dev libpng-dev
   libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils poppler-data
   fonts-urw-base35 fonts-ipafont-gothic
   qt6-base-dev libgl-dev xvfb xauth

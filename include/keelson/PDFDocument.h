@@ -7,6 +7,7 @@
 #include "keelson/PDFSmartPtr.h"
 #include "keelson/Rectangle.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     int getObjectCount() const { return static_cast<int>(objects_.size()); }
     PDFDictionary* getCatalog() const;
 
+    // Runs step before every save, after the steps registered earlier: for objects that depend
+    // on the whole document, such as a font program cut down to the glyphs its pages show.
+    void addSaveStep(std::function<void()> step);
+
     // Writes the document. Throws std::runtime_error when the stream fails.
     void save(std::ostream& out) const;
     // Writes the document to path through a temporary file beside it, so that path never holds
@@ -57,6 +62,7 @@ private:
     std::vector<PDFSmartPtr<PDFIndirect>> pages_;
     PDFSmartPtr<PDFIndirect> catalog_;
     PDFSmartPtr<PDFIndirect> pageTree_;
+    std::vector<std::function<void()>> saveSteps_;
 };
 
 } // namespace Keelson
