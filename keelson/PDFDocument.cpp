@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "PDFFileWriter.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -84,6 +85,10 @@ PDFDictionary* PDFDocument::getCatalog() const {
     return static_cast<PDFDictionary*>(catalog_->getObject());
 }
 
+void PDFDocument::setCompression(int level) {
+    compression_ = std::clamp(level, NO_COMPRESSION, BEST_COMPRESSION);
+}
+
 void PDFDocument::addSaveStep(std::function<void()> step) {
     if (step)
         saveSteps_.push_back(std::move(step));
@@ -92,7 +97,7 @@ void PDFDocument::addSaveStep(std::function<void()> step) {
 void PDFDocument::save(std::ostream& out) const {
     for (const auto& step : saveSteps_)
         step();
-    detail::writePDF(out, objects_, *catalog_);
+    detail::writePDF(out, objects_, *catalog_, compression_);
 }
 
 void PDFDocument::save(const std::string& path) const {

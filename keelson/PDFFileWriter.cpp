@@ -1,6 +1,7 @@
 #include "PDFFileWriter.h"
 
 #include "NumberText.h"
+#include "keelson/PDFStream.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -56,8 +57,19 @@ std::string padded(std::size_t value, std::size_t width) {
 
 } // namespace
 
+void writeObject(std::ostream& out, const PDFIndirect& object, int compression) {
+    auto* stream = compression > 0 ? dynamic_cast<const PDFStream*>(object.getObject()) : nullptr;
+    if (stream == nullptr) {
+        object.writeDefinition(out);
+        return;
+    }
+    out << integerText(object.getObjectNumber()) << " 0 obj\n";
+    stream->writeCompressed(out, compression);
+    out << "\nendobj\n";
+}
+
 void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
-              const PDFIndirect& root) {
+              const PDFIndirect& root, int compression) {
     if (!out.rdbuf())
         throw std::runtime_error("Could not write the PDF document: no stream to write to.");
     CountingBuf counter(out.rdbuf());
@@ -69,7 +81,7 @@ void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& ob
     offsets.reserve(objects.size());
     for (const auto& object : objects) {
         offsets.push_back(counter.count());
-        object->writeDefinition(pdf);
+        writeObject(pdf, *object, compression);
     }
 
     const std::size_t xrefOffset = counter.count();

@@ -47,6 +47,16 @@ public:
     int getObjectCount() const { return static_cast<int>(objects_.size()); }
     PDFDictionary* getCatalog() const;
 
+    // Streams without a filter of their own (content, font programs) are written compressed
+    // with Flate at level, 1 (fastest) to 12 (smallest); 0, the default, writes them as they
+    // are, byte for byte as without this setting.
+    static constexpr int NO_COMPRESSION = 0;
+    static constexpr int FAST_COMPRESSION = 1;
+    static constexpr int DEFAULT_COMPRESSION = 6;
+    static constexpr int BEST_COMPRESSION = 12;
+    void setCompression(int level = FAST_COMPRESSION);
+    int getCompression() const { return compression_; }
+
     // Runs step before every save, after the steps registered earlier: for objects that depend
     // on the whole document, such as a font program cut down to the glyphs its pages show.
     void addSaveStep(std::function<void()> step);
@@ -63,6 +73,7 @@ private:
     PDFSmartPtr<PDFIndirect> catalog_;
     PDFSmartPtr<PDFIndirect> pageTree_;
     std::vector<std::function<void()>> saveSteps_;
+    int compression_ = NO_COMPRESSION;
 };
 
 } // namespace Keelson

@@ -144,13 +144,13 @@ EmbeddedFont::EmbeddedFont(const std::string& path, int faceIndex)
     unsigned nameLength = sizeof name;
     hb_ot_name_get_utf8(face_->face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID,
                         &nameLength, name);
-    name_ = "/";
+    name_.push_back('/');
     for (const char* c = name; *c != '\0'; ++c) {
         if (*c > ' ' && *c < 127 && std::string_view("()<>[]{}/%#").find(*c) == std::string::npos)
-            name_ += *c;
+            name_.push_back(*c);
     }
     if (name_.size() == 1)
-        name_ += "EmbeddedFont";
+        name_.append("EmbeddedFont");
 
     bmpGlyphs_.assign(0x10000, 0);
     hb_set_t* unicodes = hb_set_create();
@@ -362,10 +362,12 @@ PDFObject* EmbeddedFont::createFontObject(PDFDocument& document,
         program->getParam()->setValue("/Length1", static_cast<long>(bytes.size()));
         program->setContent(std::move(bytes));
         toUnicode->setContent(toUnicodeCMap(*usage));
-        PDFName subsetName("/" + subsetTag(glyphs) + "+" + self->name_.substr(1));
-        descriptor->setName("/FontName", subsetName);
-        cidFont->setName("/BaseFont", subsetName);
-        font->setName("/BaseFont", subsetName);
+        std::string subsetName = subsetTag(glyphs);
+        subsetName.push_back('+');
+        subsetName.append(self->name_, 1, std::string::npos);
+        descriptor->setName("/FontName", PDFName(subsetName));
+        cidFont->setName("/BaseFont", PDFName(subsetName));
+        font->setName("/BaseFont", PDFName(subsetName));
         cidFont->setObject("/W", widthArray(glyphs, *self));
         *lastVersion = usage->version;
     });
