@@ -8,6 +8,7 @@
 #include "keelson/PDFArray.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFDocument.h"
+#include "keelson/PDFImage.h"
 #include "keelson/PDFIndirect.h"
 #include "keelson/PDFMemStream.h"
 #include "keelson/PDFName.h"
