@@ -2,8 +2,11 @@
 
 #include "keelson/PDFArray.h"
 
+#include "DocumentMetadata.h"
 #include "NumberText.h"
 #include "PDFFileWriter.h"
+#include "keelson/PDFStream.h"
+#include "keelson/PDFString.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -89,6 +92,22 @@ void PDFDocument::setCompression(int level) {
     compression_ = std::clamp(level, NO_COMPRESSION, BEST_COMPRESSION);
 }
 
+void PDFDocument::setInfo(const DocumentInfo& info) {
+    info_ = info;
+    if (!infoDictionary_) {
+        infoDictionary_ = addObject(new PDFDictionary);
+        auto* metadata = new PDFStream();
+        metadata->getParam()->setName("/Type", "/Metadata");
+        metadata->getParam()->setName("/Subtype", "/XML");
+        metadata_ = addObject(metadata);
+        getCatalog()->setObject("/Metadata", metadata_.get());
+    }
+    detail::fillInfoDictionary(*static_cast<PDFDictionary*>(infoDictionary_->getObject()), info);
+    static_cast<PDFStream*>(metadata_->getObject())->setContent(detail::xmpPacket(info));
+    getCatalog()->setObject("/Lang",
+                            info.language.empty() ? nullptr : detail::textString(info.language));
+}
+
 void PDFDocument::addSaveStep(std::function<void()> step) {
     if (step)
         saveSteps_.push_back(std::move(step));
@@ -97,7 +116,7 @@ void PDFDocument::addSaveStep(std::function<void()> step) {
 void PDFDocument::save(std::ostream& out) const {
     for (const auto& step : saveSteps_)
         step();
-    detail::writePDF(out, objects_, *catalog_, compression_);
+    detail::writePDF(out, objects_, *catalog_, compression_, infoDictionary_.get());
 }
 
 void PDFDocument::save(const std::string& path) const {

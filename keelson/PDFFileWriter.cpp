@@ -1,6 +1,7 @@
 #include "PDFFileWriter.h"
 
 #include "NumberText.h"
+#include "keelson/PDFName.h"
 #include "keelson/PDFStream.h"
 
 #include <cerrno>
@@ -55,11 +56,17 @@ std::string padded(std::size_t value, std::size_t width) {
     return text;
 }
 
+// XMP metadata is left uncompressed so that tools that do not parse PDF still find it.
+bool isMetadata(const PDFStream& stream) {
+    auto* type = dynamic_cast<const PDFName*>(stream.getParam()->getObject("/Type"));
+    return type != nullptr && type->getName() == "/Metadata";
+}
+
 } // namespace
 
 void writeObject(std::ostream& out, const PDFIndirect& object, int compression) {
     auto* stream = compression > 0 ? dynamic_cast<const PDFStream*>(object.getObject()) : nullptr;
-    if (stream == nullptr) {
+    if (stream == nullptr || isMetadata(*stream)) {
         object.writeDefinition(out);
         return;
     }
@@ -69,7 +76,7 @@ void writeObject(std::ostream& out, const PDFIndirect& object, int compression) 
 }
 
 void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
-              const PDFIndirect& root, int compression) {
+              const PDFIndirect& root, int compression, const PDFIndirect* info) {
     if (!out.rdbuf())
         throw std::runtime_error("Could not write the PDF document: no stream to write to.");
     CountingBuf counter(out.rdbuf());
@@ -91,6 +98,10 @@ void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& ob
         pdf << padded(offset, 10) << " 00000 n\r\n";
     pdf << "trailer\n<< /Size " << size << " /Root ";
     root.writeTo(pdf);
+    if (info != nullptr) {
+        pdf << " /Info ";
+        info->writeTo(pdf);
+    }
     pdf << " >>\nstartxref\n" << integerText(static_cast<long>(xrefOffset)) << "\n%%EOF\n";
     pdf.flush();
     if (!pdf || !out.flush())

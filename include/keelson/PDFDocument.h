@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keelson/DocumentInfo.h"
 #include "keelson/Export.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFIndirect.h"
@@ -57,6 +58,12 @@ public:
     void setCompression(int level = FAST_COMPRESSION);
     int getCompression() const { return compression_; }
 
+    // Title, author and the other facts of the document, written into the information
+    // dictionary and as an XMP metadata stream of the catalog; the language becomes the
+    // catalog's "/Lang". A later call replaces all values.
+    void setInfo(const DocumentInfo& info);
+    const DocumentInfo& getInfo() const { return info_; }
+
     // Runs step before every save, after the steps registered earlier: for objects that depend
     // on the whole document, such as a font program cut down to the glyphs its pages show.
     void addSaveStep(std::function<void()> step);
@@ -74,6 +81,9 @@ private:
     PDFSmartPtr<PDFIndirect> pageTree_;
     std::vector<std::function<void()>> saveSteps_;
     int compression_ = NO_COMPRESSION;
+    DocumentInfo info_;
+    PDFSmartPtr<PDFIndirect> infoDictionary_;
+    PDFSmartPtr<PDFIndirect> metadata_;
 };
 
 } // namespace Keelson

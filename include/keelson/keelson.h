@@ -3,6 +3,7 @@
 // keelson: the PDF object model and document writer.
 #include "keelson/BaseFont.h"
 #include "keelson/Color.h"
+#include "keelson/DocumentInfo.h"
 #include "keelson/Font.h"
 #include "keelson/FontDetails.h"
 #include "keelson/PDFArray.h"
