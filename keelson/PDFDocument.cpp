@@ -28,6 +28,7 @@ PDFDocument::PDFDocument() {
 
 PDFDocument::~PDFDocument() {
     saveSteps_.clear();
+    destinations_.clear();
     // Objects refer to each other (a page to its parent and back); dropping every object from
     // its indirect shell first breaks those cycles so that everything is freed.
     for (auto& object : objects_)
@@ -114,6 +115,7 @@ void PDFDocument::addSaveStep(std::function<void()> step) {
 }
 
 void PDFDocument::save(std::ostream& out) const {
+    resolveDestinations();
     for (const auto& step : saveSteps_)
         step();
     detail::writePDF(out, objects_, *catalog_, compression_, infoDictionary_.get());

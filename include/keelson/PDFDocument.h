@@ -4,6 +4,7 @@
 #include "keelson/Export.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFIndirect.h"
+#include "keelson/PDFOutline.h"
 #include "keelson/PDFPage.h"
 #include "keelson/PDFSmartPtr.h"
 #include "keelson/Rectangle.h"
@@ -64,6 +65,17 @@ public:
     void setInfo(const DocumentInfo& info);
     const DocumentInfo& getInfo() const { return info_; }
 
+    // A link on page pageNumber: a click in area opens the address uri (characters outside
+    // ASCII are percent-encoded as UTF-8). Throws std::out_of_range for a page that does not
+    // exist, std::invalid_argument for an empty address.
+    void addLink(int pageNumber, const Rectangle& area, const std::string& uri);
+    // A link on page pageNumber to page targetPage, shown whole. The target may be made later;
+    // a target that still does not exist when the document is saved makes the save fail with
+    // std::out_of_range.
+    void addPageLink(int pageNumber, const Rectangle& area, int targetPage);
+    // The outline (bookmarks) of the document, made on the first call.
+    PDFOutline getOutline();
+
     // Runs step before every save, after the steps registered earlier: for objects that depend
     // on the whole document, such as a font program cut down to the glyphs its pages show.
     void addSaveStep(std::function<void()> step);
@@ -84,6 +96,20 @@ private:
     DocumentInfo info_;
     PDFSmartPtr<PDFIndirect> infoDictionary_;
     PDFSmartPtr<PDFIndirect> metadata_;
+    PDFSmartPtr<PDFIndirect> outline_;
+
+    // A dictionary (link or outline entry) whose "/Dest" shows a page, set at every save so
+    // that the page may be made after the link.
+    struct Destination {
+        PDFSmartPtr<PDFDictionary> owner;
+        int pageNumber;
+        bool hasTop;
+        float top;
+    };
+    friend class PDFOutline;
+    void addDestination(PDFDictionary* owner, int pageNumber, bool hasTop, float top);
+    void resolveDestinations() const;
+    std::vector<Destination> destinations_;
 };
 
 } // namespace Keelson

@@ -14,6 +14,7 @@
 #include "keelson/PDFMemStream.h"
 #include "keelson/PDFName.h"
 #include "keelson/PDFObject.h"
+#include "keelson/PDFOutline.h"
 #include "keelson/PDFPage.h"
 #include "keelson/PDFRCObject.h"
 #include "keelson/PDFSmartPtr.h"
