@@ -5,6 +5,7 @@
 #include "DocumentMetadata.h"
 #include "NumberText.h"
 #include "PDFFileWriter.h"
+#include "StreamingOutput.h"
 #include "keelson/PDFStream.h"
 #include "keelson/PDFString.h"
 
@@ -74,7 +75,11 @@ PDFPage* PDFDocument::createPage(const Rectangle& mediaBox) {
 }
 
 PDFPage* PDFDocument::getPage(const int& pageNumber) const {
-    return static_cast<PDFPage*>(getPageReference(pageNumber)->getObject());
+    auto* page = static_cast<PDFPage*>(getPageReference(pageNumber)->getObject());
+    if (page == nullptr)
+        throw std::logic_error("Page " + std::to_string(pageNumber) +
+                               " has been written to the file already.");
+    return page;
 }
 
 PDFSmartPtr<PDFIndirect> PDFDocument::getPageReference(const int& pageNumber) const {
@@ -115,6 +120,9 @@ void PDFDocument::addSaveStep(std::function<void()> step) {
 }
 
 void PDFDocument::save(std::ostream& out) const {
+    if (streaming_ || pagesWritten_ > 0)
+        throw std::logic_error("The document's pages are written to a file page by page; it "
+                               "cannot be saved whole.");
     resolveDestinations();
     for (const auto& step : saveSteps_)
         step();

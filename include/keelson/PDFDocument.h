@@ -11,12 +11,16 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Keelson {
 
 class PDFArray;
+namespace detail {
+class StreamingOutput;
+}
 
 // A PDF document being built: its indirect objects, its page tree and the writer that saves it
 // as a PDF file (header, objects, cross-reference table, trailer).
@@ -76,6 +80,23 @@ public:
     // The outline (bookmarks) of the document, made on the first call.
     PDFOutline getOutline();
 
+    // Pages written to the file as they are finished, so that a long document needs the
+    // memory of the pages in hand rather than of all pages:
+    //     document.startStreaming("out.pdf");
+    //     for each page: createPage, draw it (PDFContents ... outputContents),
+    //                    document.writeFinishedPages();
+    //     document.finishStreaming();
+    // startStreaming begins the file (under a temporary name beside path). writeFinishedPages
+    // writes every page made so far with its content streams and frees them; such a page can
+    // no longer be changed (getPage throws std::logic_error). finishStreaming writes the rest
+    // (fonts, outline, page tree, ...) and gives the file its name; until then path is not
+    // touched, and a document destroyed before it leaves no file. save() is refused while
+    // streaming. Failures throw std::runtime_error naming path.
+    void startStreaming(const std::string& path);
+    void writeFinishedPages();
+    void finishStreaming();
+    bool isStreaming() const { return streaming_ != nullptr; }
+
     // Runs step before every save, after the steps registered earlier: for objects that depend
     // on the whole document, such as a font program cut down to the glyphs its pages show.
     void addSaveStep(std::function<void()> step);
@@ -110,6 +131,8 @@ private:
     void addDestination(PDFDictionary* owner, int pageNumber, bool hasTop, float top);
     void resolveDestinations() const;
     std::vector<Destination> destinations_;
+    std::unique_ptr<detail::StreamingOutput> streaming_;
+    std::size_t pagesWritten_ = 0;
 };
 
 } // namespace Keelson
