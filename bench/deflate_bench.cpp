@@ -1,5 +1,5 @@
 // Flate compression of PDF stream data: libdeflate (what keelson uses) against zlib, at the
-// fast level 1 and the default level 6, on a page's content stream (100,000 lines and curves)
+// levels 1 (fast) to 9, on a page's content stream (100,000 lines and curves)
 // and on a TrueType font program. Reports bytes per second and the compressed size.
 //
 //   deflate_bench
@@ -79,8 +79,8 @@ void BM_zlib(benchmark::State& state) {
 }
 
 // Arguments: input (0 content stream, 1 font program), level.
-BENCHMARK(BM_libdeflate)->ArgsProduct({{0, 1}, {1, 6}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_zlib)->ArgsProduct({{0, 1}, {1, 6}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_libdeflate)->ArgsProduct({{0, 1}, {1, 6, 7, 8, 9}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_zlib)->ArgsProduct({{0, 1}, {1, 6, 9}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
