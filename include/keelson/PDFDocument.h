@@ -19,7 +19,7 @@ namespace Keelson {
 
 class PDFArray;
 namespace detail {
-class StreamingOutput;
+struct StreamingOutput;
 }
 
 // A PDF document being built: its indirect objects, its page tree and the writer that saves it
