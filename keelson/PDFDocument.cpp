@@ -32,8 +32,10 @@ PDFDocument::~PDFDocument() {
     destinations_.clear();
     // Objects refer to each other (a page to its parent and back); dropping every object from
     // its indirect shell first breaks those cycles so that everything is freed.
-    for (auto& object : objects_)
-        object->detach();
+    for (auto& object : objects_) {
+        if (object) // null for a content stream written page by page
+            object->detach();
+    }
 }
 
 PDFSmartPtr<PDFIndirect> PDFDocument::addObject(PDFObject* object) {

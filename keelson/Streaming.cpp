@@ -50,8 +50,11 @@ void PDFDocument::writeFinishedPages() {
             }
         }
         output.writeObject(reference, compression_);
-        for (auto& stream : written)
+        // Written objects are freed; of a content stream not even the reference is kept.
+        for (auto& stream : written) {
             stream->detach();
+            objects_[static_cast<std::size_t>(stream->getObjectNumber() - 1)].reset();
+        }
         reference.detach();
     }
     if (!streaming_->file.stream())
@@ -67,7 +70,7 @@ void PDFDocument::finishStreaming() {
         step();
     detail::PDFFileOutput& output = streaming_->output;
     for (const auto& object : objects_) {
-        if (!output.isWritten(object->getObjectNumber()))
+        if (object && !output.isWritten(object->getObjectNumber()))
             output.writeObject(*object, compression_);
     }
     output.writeEnd(objects_.size(), *catalog_, infoDictionary_.get());
