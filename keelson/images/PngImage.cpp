@@ -15,6 +15,8 @@ namespace {
 // Pixels are stored compressed whatever the document's setting: an image is large and gains
 // much from it.
 constexpr int IMAGE_COMPRESSION = 6;
+// Decoded pixels beyond this many bytes are refused rather than attempted.
+constexpr std::size_t MAXIMUM_PIXEL_BYTES = std::size_t{1} << 30;
 
 PDFStream* flateImage(int width, int height, const std::string& colorSpace,
                       const std::string& samples) {
@@ -43,7 +45,14 @@ PDFImage ImageBuilder::fromPng(PDFDocument& document, const std::string& bytes,
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
     const std::size_t channels = PNG_IMAGE_SAMPLE_CHANNELS(image.format);
-    std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+    const std::size_t pixelBytes = static_cast<std::size_t>(image.width) * image.height * channels;
+    if (pixelBytes > MAXIMUM_PIXEL_BYTES) {
+        png_image_free(&image);
+        throw std::runtime_error("The PNG image \"" + name +
+                                 "\" is too large: " + std::to_string(width) + " by " +
+                                 std::to_string(height) + " pixels.");
+    }
+    std::string pixels(pixelBytes, '\0');
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
         fail();
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <regex>
@@ -226,5 +227,39 @@ TEST(Images, FilesThatAreNoImagesAreRefusedByName) {
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
+    }
+}
+
+namespace {
+
+// A PNG chunk: length, type, data and the CRC of type and data.
+std::string pngChunk(const std::string& type, const std::string& data) {
+    auto bigEndian = [](unsigned long value) {
+        std::string bytes;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        return bytes;
+    };
+    std::string typed = type + data;
+    unsigned long crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return bigEndian(data.size()) + typed + bigEndian(crc);
+}
+
+} // namespace
+
+TEST(Images, APngTooLargeToDecodeIsRefusedBeforeItsPixelsAreRead) {
+    // 60,000 by 60,000 RGBA pixels would take over 14 GB; the header alone is valid.
+    std::string header("\x00\x00\xEA\x60\x00\x00\xEA\x60\x08\x06\x00\x00\x00", 13);
+    std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) +
+                      pngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                      pngChunk("IEND", "");
+    PDFDocument document;
+    try {
+        PDFImage::fromBytes(document, png, "huge.png");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"huge.png\" is too large"), std::string::npos)
+            << error.what();
     }
 }
