@@ -32,13 +32,19 @@ libdeflate_compressor* compressorFor(int level) {
 
 std::string deflate(const char* data, std::size_t length, int level) {
     libdeflate_compressor* compressor = compressorFor(std::clamp(level, 1, 12));
-    std::string compressed(libdeflate_zlib_compress_bound(compressor, length), '\0');
-    std::size_t size =
-        libdeflate_zlib_compress(compressor, data, length, compressed.data(), compressed.size());
-    if (size == 0)
-        throw std::runtime_error("Cannot compress a stream.");
-    compressed.resize(size);
-    return compressed;
+    // Most streams shrink to well under a quarter: a buffer of that size is tried first, so
+    // that a large stream does not need a second buffer as large as itself.
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, length);
+    for (std::size_t room : {std::min(bound, length / 4 + 1024), bound}) {
+        std::string compressed(room, '\0');
+        std::size_t size =
+            libdeflate_zlib_compress(compressor, data, length, compressed.data(), room);
+        if (size != 0) {
+            compressed.resize(size);
+            return compressed;
+        }
+    }
+    throw std::runtime_error("Cannot compress a stream.");
 }
 
 } // namespace Keelson::detail

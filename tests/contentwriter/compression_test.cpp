@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -126,4 +127,24 @@ TEST(Compression, EmbeddedFontProgramsAreCompressedToo) {
     EXPECT_LT(std::filesystem::file_size(packed) * 2, std::filesystem::file_size(plain));
     auto text = testsupport::run("pdftotext -enc UTF-8 " + testsupport::quoted(packed) + " -");
     EXPECT_NE(text.output.find("圧縮されたフォント"), std::string::npos) << text.output;
+}
+
+TEST(Compression, DataThatDoesNotShrinkIsStoredWhole) {
+    TempDir folder;
+    PDFDocument document;
+    document.setCompression(PDFDocument::FAST_COMPRESSION);
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise.push_back(static_cast<char>(state >> 24));
+    }
+    auto* stream = new PDFStream();
+    stream->setContent(noise);
+    auto reference = document.addObject(stream);
+    document.getCatalog()->setObject("/Noise", reference.get());
+    std::string path = folder.file("noise.pdf");
+    document.save(path);
+    EXPECT_EQ(testsupport::qpdfCheck(path).exitCode, 0);
+    EXPECT_TRUE(decodedStream(path, reference->getObjectNumber()) == noise);
 }
