@@ -1,5 +1,6 @@
 #include "DemoPage.h"
 
+#include "DemoDocumentFeatures.h"
 #include "DemoShapesAndText.h"
 
 #include <inkwright26/inkwright26.h>
@@ -227,12 +228,14 @@ void drawLandscapePage(PDFDocument& document, const std::shared_ptr<FontDetails>
 
 } // namespace
 
-void writeDemonstration(const std::string& path) {
+void writeDemonstration(const std::string& path, const std::string& japaneseFont) {
     PDFDocument document;
+    document.setCompression(PDFDocument::DEFAULT_COMPRESSION);
     std::shared_ptr<FontDetails> bold = FontDetails::create(&document, "Helvetica-Bold");
     std::shared_ptr<FontDetails> regular = FontDetails::create(&document, "Helvetica");
     drawPortraitPage(document, bold, regular);
     drawLandscapePage(document, bold);
+    addDocumentFeaturesPage(document, japaneseFont);
     document.save(path);
 }
 

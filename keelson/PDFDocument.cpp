@@ -2,9 +2,14 @@
 
 #include "keelson/PDFArray.h"
 
+#include "DocumentMetadata.h"
 #include "NumberText.h"
 #include "PDFFileWriter.h"
+#include "StreamingOutput.h"
+#include "keelson/PDFStream.h"
+#include "keelson/PDFString.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -23,10 +28,14 @@ PDFDocument::PDFDocument() {
 }
 
 PDFDocument::~PDFDocument() {
+    saveSteps_.clear();
+    destinations_.clear();
     // Objects refer to each other (a page to its parent and back); dropping every object from
     // its indirect shell first breaks those cycles so that everything is freed.
-    for (auto& object : objects_)
-        object->detach();
+    for (auto& object : objects_) {
+        if (object) // null for a content stream written page by page
+            object->detach();
+    }
 }
 
 PDFSmartPtr<PDFIndirect> PDFDocument::addObject(PDFObject* object) {
@@ -68,7 +77,11 @@ PDFPage* PDFDocument::createPage(const Rectangle& mediaBox) {
 }
 
 PDFPage* PDFDocument::getPage(const int& pageNumber) const {
-    return static_cast<PDFPage*>(getPageReference(pageNumber)->getObject());
+    auto* page = static_cast<PDFPage*>(getPageReference(pageNumber)->getObject());
+    if (page == nullptr)
+        throw std::logic_error("Page " + std::to_string(pageNumber) +
+                               " has been written to the file already.");
+    return page;
 }
 
 PDFSmartPtr<PDFIndirect> PDFDocument::getPageReference(const int& pageNumber) const {
@@ -83,8 +96,39 @@ PDFDictionary* PDFDocument::getCatalog() const {
     return static_cast<PDFDictionary*>(catalog_->getObject());
 }
 
+void PDFDocument::setCompression(int level) {
+    compression_ = std::clamp(level, NO_COMPRESSION, BEST_COMPRESSION);
+}
+
+void PDFDocument::setInfo(const DocumentInfo& info) {
+    info_ = info;
+    if (!infoDictionary_) {
+        infoDictionary_ = addObject(new PDFDictionary);
+        auto* metadata = new PDFStream();
+        metadata->getParam()->setName("/Type", "/Metadata");
+        metadata->getParam()->setName("/Subtype", "/XML");
+        metadata_ = addObject(metadata);
+        getCatalog()->setObject("/Metadata", metadata_.get());
+    }
+    detail::fillInfoDictionary(*static_cast<PDFDictionary*>(infoDictionary_->getObject()), info);
+    static_cast<PDFStream*>(metadata_->getObject())->setContent(detail::xmpPacket(info));
+    getCatalog()->setObject("/Lang",
+                            info.language.empty() ? nullptr : detail::textString(info.language));
+}
+
+void PDFDocument::addSaveStep(std::function<void()> step) {
+    if (step)
+        saveSteps_.push_back(std::move(step));
+}
+
 void PDFDocument::save(std::ostream& out) const {
-    detail::writePDF(out, objects_, *catalog_);
+    if (streaming_ || pagesWritten_ > 0)
+        throw std::logic_error("The document's pages are written to a file page by page; it "
+                               "cannot be saved whole.");
+    resolveDestinations();
+    for (const auto& step : saveSteps_)
+        step();
+    detail::writePDF(out, objects_, *catalog_, compression_, infoDictionary_.get());
 }
 
 void PDFDocument::save(const std::string& path) const {

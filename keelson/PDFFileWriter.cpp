@@ -1,6 +1,8 @@
 #include "PDFFileWriter.h"
 
 #include "NumberText.h"
+#include "keelson/PDFName.h"
+#include "keelson/PDFStream.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,9 +19,24 @@ namespace Keelson::detail {
 
 namespace {
 
+std::string padded(std::size_t value, std::size_t width) {
+    std::string text = integerText(static_cast<long>(value));
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+// XMP metadata is left uncompressed so that tools that do not parse PDF still find it.
+bool isMetadata(const PDFStream& stream) {
+    auto* type = dynamic_cast<const PDFName*>(stream.getParam()->getObject("/Type"));
+    return type != nullptr && type->getName() == "/Metadata";
+}
+
+} // namespace
+
 // Passes bytes on to another stream buffer and counts them: the byte offsets of the objects
 // for the cross-reference table, whatever kind of stream the document is written to.
-class CountingBuf : public std::streambuf {
+class PDFFileOutput::CountingBuf : public std::streambuf {
 public:
     explicit CountingBuf(std::streambuf* target) : target_(target) {}
     std::size_t count() const { return count_; }
@@ -47,78 +64,115 @@ private:
     std::size_t count_ = 0;
 };
 
-std::string padded(std::size_t value, std::size_t width) {
-    std::string text = integerText(static_cast<long>(value));
-    if (text.size() < width)
-        text.insert(0, width - text.size(), '0');
-    return text;
-}
-
-} // namespace
-
-void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
-              const PDFIndirect& root) {
+PDFFileOutput::PDFFileOutput(std::ostream& out)
+    : counter_(std::make_unique<CountingBuf>(out.rdbuf())),
+      pdf_(std::make_unique<std::ostream>(counter_.get())), out_(out) {
     if (!out.rdbuf())
         throw std::runtime_error("Could not write the PDF document: no stream to write to.");
-    CountingBuf counter(out.rdbuf());
-    std::ostream pdf(&counter);
+}
 
+PDFFileOutput::~PDFFileOutput() = default;
+
+void PDFFileOutput::writeHeader() {
     // The comment of four bytes above 127 marks the file as binary for transfer programs.
-    pdf << "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    offsets.reserve(objects.size());
-    for (const auto& object : objects) {
-        offsets.push_back(counter.count());
-        object->writeDefinition(pdf);
-    }
+    *pdf_ << "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+}
 
-    const std::size_t xrefOffset = counter.count();
-    const std::string size = integerText(static_cast<long>(objects.size() + 1));
+void PDFFileOutput::writeObject(const PDFIndirect& object, int compression) {
+    const auto index = static_cast<std::size_t>(object.getObjectNumber() - 1);
+    if (offsets_.size() <= index)
+        offsets_.resize(index + 1, 0);
+    offsets_[index] = counter_->count();
+    std::ostream& pdf = *pdf_;
+    auto* stream = compression > 0 ? dynamic_cast<const PDFStream*>(object.getObject()) : nullptr;
+    if (stream == nullptr || isMetadata(*stream)) {
+        object.writeDefinition(pdf);
+        return;
+    }
+    pdf << integerText(object.getObjectNumber()) << " 0 obj\n";
+    stream->writeCompressed(pdf, compression);
+    pdf << "\nendobj\n";
+}
+
+bool PDFFileOutput::isWritten(int objectNumber) const {
+    const auto index = static_cast<std::size_t>(objectNumber - 1);
+    return index < offsets_.size() && offsets_[index] != 0;
+}
+
+void PDFFileOutput::writeEnd(std::size_t objectCount, const PDFIndirect& root,
+                             const PDFIndirect* info) {
+    std::ostream& pdf = *pdf_;
+    const std::size_t xrefOffset = counter_->count();
+    const std::string size = integerText(static_cast<long>(objectCount + 1));
     pdf << "xref\n0 " << size << "\n0000000000 65535 f\r\n";
-    for (std::size_t offset : offsets)
-        pdf << padded(offset, 10) << " 00000 n\r\n";
+    for (std::size_t i = 0; i < objectCount; ++i)
+        pdf << padded(i < offsets_.size() ? offsets_[i] : 0, 10) << " 00000 n\r\n";
     pdf << "trailer\n<< /Size " << size << " /Root ";
     root.writeTo(pdf);
+    if (info != nullptr) {
+        pdf << " /Info ";
+        info->writeTo(pdf);
+    }
     pdf << " >>\nstartxref\n" << integerText(static_cast<long>(xrefOffset)) << "\n%%EOF\n";
     pdf.flush();
-    if (!pdf || !out.flush())
+    if (!pdf || !out_.flush())
         throw std::runtime_error("Could not write the PDF document: the output stream failed.");
 }
 
-void writePDFFile(const std::string& path, const std::function<void(std::ostream&)>& write) {
-    const auto fail = [&path](const std::string& why) {
-        throw std::runtime_error("Cannot write the PDF file \"" + path + "\": " + why);
-    };
+void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
+              const PDFIndirect& root, int compression, const PDFIndirect* info) {
+    PDFFileOutput output(out);
+    output.writeHeader();
+    for (const auto& object : objects)
+        output.writeObject(*object, compression);
+    output.writeEnd(objects.size(), root, info);
+}
+
+TemporaryFile::TemporaryFile(const std::string& path) : path_(path) {
     if (path.empty())
         fail("no file name given.");
-
     std::random_device random;
-    std::string temporary;
-    for (int attempt = 0; temporary.empty(); ++attempt) {
+    for (int attempt = 0; temporary_.empty(); ++attempt) {
         std::string candidate = path + ".part" + std::to_string(random() % 1000000);
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
-            temporary = candidate;
+            temporary_ = candidate;
         } else if (errno != EEXIST || attempt > 100) {
             fail(std::strerror(errno));
         }
     }
-
-    try {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            fail("the file cannot be opened.");
-        write(file);
-        file.close();
-        if (!file)
-            fail("the file could not be completed.");
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-            fail(std::strerror(errno));
-    } catch (...) {
-        std::remove(temporary.c_str());
-        throw;
+    file_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (!file_) {
+        std::remove(temporary_.c_str());
+        fail("the file cannot be opened.");
     }
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (!committed_ && !temporary_.empty()) {
+        file_.close();
+        std::remove(temporary_.c_str());
+    }
+}
+
+void TemporaryFile::fail(const std::string& why) const {
+    throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\": " + why);
+}
+
+void TemporaryFile::commit() {
+    file_.close();
+    if (!file_)
+        fail("the file could not be completed.");
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
+        fail(std::strerror(errno));
+    committed_ = true;
+}
+
+void writePDFFile(const std::string& path, const std::function<void(std::ostream&)>& write) {
+    TemporaryFile file(path);
+    write(file.stream());
+    file.commit();
 }
 
 } // namespace Keelson::detail

@@ -3,17 +3,68 @@
 #include "keelson/PDFIndirect.h"
 #include "keelson/PDFSmartPtr.h"
 
+#include <fstream>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Keelson::detail {
 
+// Writes the parts of a PDF file to a stream and keeps the byte offset of every object written,
+// for the cross-reference table. Objects may be written in any order.
+class PDFFileOutput {
+public:
+    explicit PDFFileOutput(std::ostream& out);
+    ~PDFFileOutput();
+    PDFFileOutput(const PDFFileOutput&) = delete;
+    PDFFileOutput& operator=(const PDFFileOutput&) = delete;
+
+    void writeHeader();
+    // Writes the object (a stream compressed at compression) and notes where it begins.
+    void writeObject(const PDFIndirect& object, int compression);
+    bool isWritten(int objectNumber) const;
+    // The cross-reference table for objectCount objects, all of which must have been written,
+    // and the trailer. Throws std::runtime_error when the stream failed.
+    void writeEnd(std::size_t objectCount, const PDFIndirect& root, const PDFIndirect* info);
+
+private:
+    class CountingBuf;
+    std::unique_ptr<CountingBuf> counter_;
+    std::unique_ptr<std::ostream> pdf_;
+    std::ostream& out_;
+    std::vector<std::size_t> offsets_; // by object number - 1; 0 while not written
+};
+
+// A file written under a temporary name beside path and renamed to path by commit(), so that
+// path never holds half a file. Destroyed before commit, the temporary file is removed.
+class TemporaryFile {
+public:
+    // Throws std::runtime_error naming path when the file cannot be made.
+    explicit TemporaryFile(const std::string& path);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    std::ostream& stream() { return file_; }
+    // Closes the file and gives it its name. Throws std::runtime_error naming path on failure.
+    void commit();
+    [[noreturn]] void fail(const std::string& why) const;
+
+private:
+    std::string path_;
+    std::string temporary_;
+    std::ofstream file_;
+    bool committed_ = false;
+};
+
 // Writes a whole PDF file: header, every object in order of its number, the cross-reference
-// table and the trailer naming root as the catalog. Throws std::runtime_error when out fails.
+// table and the trailer naming root as the catalog (and info as the document information, when
+// not null); streams compressed at compression (0: as they are). Throws std::runtime_error
+// when out fails.
 void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
-              const PDFIndirect& root);
+              const PDFIndirect& root, int compression = 0, const PDFIndirect* info = nullptr);
 
 // Runs write on a temporary file beside path and renames it to path once it is complete, so
 // path never holds half a file. Throws std::runtime_error naming path on failure.

@@ -1,5 +1,7 @@
 #include "keelson/PDFStream.h"
 
+#include "Deflate.h"
+
 #include <ostream>
 
 namespace Keelson {
@@ -58,6 +60,35 @@ void PDFStream::writeTo(std::ostream& out) const {
     out.write(content_.data(), static_cast<std::streamsize>(content_.size()));
     for (const auto& block : shared_)
         out.write(block.data.get(), static_cast<std::streamsize>(block.count));
+    out << "\nendstream";
+}
+
+void PDFStream::writeCompressed(std::ostream& out, int level) const {
+    if (level <= 0 || params_->hasKey("/Filter")) {
+        writeTo(out);
+        return;
+    }
+    // Content shared with a memory stream is joined for the compressor only, so that it is
+    // not held twice once written.
+    std::string joined;
+    if (!shared_.empty()) {
+        joined.reserve(content_.size() + sharedLength_);
+        joined = content_;
+        for (const auto& block : shared_)
+            joined.append(block.data.get(), block.count);
+    }
+    const std::string& content = shared_.empty() ? content_ : joined;
+    const std::string compressed = detail::deflate(content.data(), content.size(), level);
+    PDFDictionary params;
+    params.setName("/Filter", "/FlateDecode");
+    for (const auto& [key, value] : params_->entries()) {
+        if (!(key == PDFName("/Filter")))
+            params.setObject(key, value.get());
+    }
+    params.writeWithEntry(out, PDFName("/Length"),
+                          PDFInteger(static_cast<long>(compressed.size())));
+    out << "\nstream\n";
+    out.write(compressed.data(), static_cast<std::streamsize>(compressed.size()));
     out << "\nendstream";
 }
 

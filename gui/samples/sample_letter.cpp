@@ -1,6 +1,7 @@
 // dropverter-sample OUTPUT.pdf: writes the sample PDF shipped with Dropverter, a one-page
 // Japanese quotation drawn with Inkwright26, so that a new installation has something to
-// convert.
+// convert. Its Japanese font is embedded (the glyphs used), so it looks the same on any
+// machine.
 
 #include <inkwright26/inkwright26.h>
 #include <keelson/Font.h>
@@ -39,8 +40,9 @@ struct Row {
 
 void WriteSample(const std::string& path) {
     PDFDocument document;
+    document.setCompression(PDFDocument::DEFAULT_COMPRESSION);
     auto latin = FontDetails::create(&document, "Helvetica");
-    auto gothic = FontDetails::create(&document, "HeiseiKakuGo-W5");
+    auto gothic = FontDetails::createFromFile(&document, JAPANESE_FONT_FILE);
     PDFPage* page = document.createPage(Rectangle(0, 0, kWidth, kHeight));
     PDFContents contents(&document, document.getPageCount(), page->getRectangle());
 

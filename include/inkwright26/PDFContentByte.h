@@ -20,6 +20,7 @@ class Color;
 class Font;
 class FontDetails;
 class PageResources;
+class PDFImage;
 class PDFDocument;
 class Rectangle;
 
@@ -245,6 +246,15 @@ public:
     void rectangle(const Rectangle& r);
     // The appearance of a text-entry field in the box with corners (llx, lly), (urx, ury).
     void drawTextField(float llx, float lly, float urx, float ury);
+
+    // --- Images -------------------------------------------------------------------------
+    // "q", "cm", "Do", "Q": the image, which fills the unit square, drawn through the matrix
+    // [a b c d e f] (a width a and a height d at (e, f) when b and c are 0) and registered in
+    // the page resources ("/Im1", ...). The graphics and text state are as before afterwards.
+    // Throws std::logic_error when the builder has no page resources; nothing is written then.
+    void addImage(const PDFImage& image, float a, float b, float c, float d, float e, float f);
+    // The image in the box of that width and height whose lower left corner is (x, y).
+    void addImage(const PDFImage& image, float x, float y, float width, float height);
 
 protected:
     // Writes the operator string op (with its blank) and the line feed.

@@ -22,6 +22,9 @@ public:
     // A Japanese composite font: Type0 over a CID font of the Adobe-Japan1 collection, not
     // embedded, text in UTF-16.
     static constexpr int FONT_TYPE_CJK = 2;
+    // A font read from a TrueType or OpenType file, embedded and cut down to the glyphs used:
+    // Type0 with Identity-H over a CIDFontType2 font, text as two-byte glyph ids.
+    static constexpr int FONT_TYPE_EMBEDDED = 3;
 
     BaseFont(const BaseFont&) = delete;
     BaseFont& operator=(const BaseFont&) = delete;
@@ -31,6 +34,11 @@ public:
     // ("HeiseiKakuGo-W5", "HeiseiMin-W3", "KozMinPro-Regular"). Throws std::invalid_argument
     // for a name it does not know, std::runtime_error when the font's metrics cannot be read.
     static std::shared_ptr<const BaseFont> createFont(const std::string& name);
+    // The font at faceIndex of a TrueType or OpenType file (TrueType outlines), to be embedded.
+    // Each call reads the file anew. Throws std::runtime_error naming the file when it cannot
+    // be read or is not such a font.
+    static std::shared_ptr<const BaseFont> createFontFromFile(const std::string& path,
+                                                              int faceIndex = 0);
 
     virtual int getFontType() const = 0;
     virtual const std::string& getPostscriptFontName() const = 0;

@@ -14,6 +14,7 @@
 namespace Keelson {
 
 class PDFDocument;
+struct GlyphUsage;
 
 // A font as used in one document: its metrics and encoding (BaseFont) and the font object of
 // the document. The font object is written into the document the first time its reference is
@@ -28,6 +29,10 @@ public:
 
     // The font of that name (see BaseFont::createFont) for the document.
     static std::shared_ptr<FontDetails> create(PDFDocument* document, const std::string& fontName);
+    // A font read from a TrueType or OpenType file and embedded in the document, cut down to
+    // the glyphs its text shows (see BaseFont::createFontFromFile).
+    static std::shared_ptr<FontDetails> createFromFile(PDFDocument* document,
+                                                       const std::string& path, int faceIndex = 0);
 
     const BaseFont* getBaseFont() const { return baseFont_.get(); }
     PDFDocument* getDocument() const { return document_; }
@@ -43,6 +48,8 @@ private:
     PDFDocument* document_;
     std::shared_ptr<const BaseFont> baseFont_;
     PDFSmartPtr<PDFIndirect> reference_;
+    // The glyphs shown so far, for a font that is embedded.
+    std::shared_ptr<GlyphUsage> usage_;
 };
 
 } // namespace Keelson

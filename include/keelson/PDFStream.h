@@ -38,6 +38,10 @@ public:
 
     // Writes the dictionary and the content, the content straight from where it is held.
     void writeTo(std::ostream& out) const override;
+    // Writes the stream with its content compressed at level (1 fastest to 12 smallest) and
+    // "/Filter /FlateDecode" added. A stream that has a "/Filter" already, or level 0, is
+    // written as writeTo writes it.
+    void writeCompressed(std::ostream& out, int level) const;
 
 private:
     // Makes content_ hold all bytes.

@@ -30,6 +30,10 @@ public:
     // there keeps the name it has. Throws std::invalid_argument for a null font and for a font
     // of another document.
     PDFName addFont(const PDFName& prefix, PDFIndirect* font);
+    // Enters an external object (an image) in the "/XObject" subdictionary in the same way:
+    // prefix and the lowest free number ("/Im1"), or the name it already has. Throws
+    // std::invalid_argument for a null object or one of another document.
+    PDFName addXObject(const PDFName& prefix, PDFIndirect* xobject);
 
 private:
     PDFDocument* document_;

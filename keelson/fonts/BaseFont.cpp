@@ -2,6 +2,7 @@
 
 #include "AfmReader.h"
 #include "CMapReader.h"
+#include "EmbeddedFont.h"
 #include "JapaneseFont.h"
 #include "StandardFont.h"
 
@@ -51,6 +52,11 @@ std::shared_ptr<const BaseFont> BaseFont::createFont(const std::string& name) {
     auto font = loadFont(name, afmFolder, cmapFolder);
     loaded.emplace(key, font);
     return font;
+}
+
+std::shared_ptr<const BaseFont> BaseFont::createFontFromFile(const std::string& path,
+                                                             int faceIndex) {
+    return std::make_shared<EmbeddedFont>(path, faceIndex);
 }
 
 float BaseFont::getWidthPoint(const icu::UnicodeString& text, float size) const {

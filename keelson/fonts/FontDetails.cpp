@@ -2,6 +2,8 @@
 
 #include "keelson/PDFDocument.h"
 
+#include "EmbeddedFont.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +13,8 @@ FontDetails::FontDetails(PDFDocument* document, std::shared_ptr<const BaseFont> 
     : document_(document), baseFont_(std::move(baseFont)) {
     if (!baseFont_)
         throw std::invalid_argument("FontDetails needs a font");
+    if (dynamic_cast<const EmbeddedFont*>(baseFont_.get()))
+        usage_ = std::make_shared<GlyphUsage>();
 }
 
 FontDetails::~FontDetails() = default;
@@ -20,7 +24,14 @@ std::shared_ptr<FontDetails> FontDetails::create(PDFDocument* document,
     return std::make_shared<FontDetails>(document, BaseFont::createFont(fontName));
 }
 
+std::shared_ptr<FontDetails> FontDetails::createFromFile(PDFDocument* document,
+                                                         const std::string& path, int faceIndex) {
+    return std::make_shared<FontDetails>(document, BaseFont::createFontFromFile(path, faceIndex));
+}
+
 PDFString FontDetails::convertToBytes(const icu::UnicodeString& text) const {
+    if (usage_)
+        return static_cast<const EmbeddedFont&>(*baseFont_).convertToBytes(text, usage_.get());
     return baseFont_->convertToBytes(text);
 }
 
@@ -29,7 +40,11 @@ PDFSmartPtr<PDFIndirect> FontDetails::getIndirectReference() {
         if (document_ == nullptr)
             throw std::logic_error("The font \"" + baseFont_->getPostscriptFontName() +
                                    "\" belongs to no document");
-        reference_ = document_->addObject(baseFont_->createFontObject(*document_));
+        if (usage_)
+            reference_ = document_->addObject(
+                static_cast<const EmbeddedFont&>(*baseFont_).createFontObject(*document_, usage_));
+        else
+            reference_ = document_->addObject(baseFont_->createFontObject(*document_));
     }
     return reference_;
 }
