@@ -1,3 +1,4 @@
+#include <platform/file_handle.h>
 #include <platform/file_search.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform {
 
@@ -15,13 +17,20 @@ bool isDotName(const char* name) {
     return name[0] == '.';
 }
 
-// Removes what the folder open at fd holds, except dot-names; the fd is consumed.
-void removeContents(int folderFd) {
-    DIR* folder = ::fdopendir(folderFd);
-    if (!folder) {
-        ::close(folderFd);
+// Opens a folder listing that takes over the descriptor; null (the handle still owning it)
+// when the descriptor is no folder.
+DIR* openListing(FileHandle& folderHandle) {
+    DIR* listing = folderHandle.isOpen() ? ::fdopendir(folderHandle.get()) : nullptr;
+    if (listing)
+        folderHandle.release();
+    return listing;
+}
+
+// Removes what the open folder holds, except dot-names.
+void removeContents(FileHandle folderHandle) {
+    DIR* folder = openListing(folderHandle);
+    if (!folder)
         return;
-    }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(folder))
         if (!isDotName(entry->d_name))
@@ -32,10 +41,10 @@ void removeContents(int folderFd) {
         if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(info.st_mode)) {
-            const int child =
-                ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0)
-                removeContents(child);
+            FileHandle child(
+                ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (child.isOpen())
+                removeContents(std::move(child));
             ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
         } else {
             ::unlinkat(fd, name.c_str(), 0);
@@ -66,14 +75,11 @@ std::optional<FileEntry> findFile(const std::string& path) {
 
 std::vector<FileEntry> findFiles(const std::string& folder, std::string_view pattern) {
     std::vector<FileEntry> entries;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    FileHandle folderHandle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = openListing(folderHandle);
+    if (!dir)
         return entries;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return entries;
-    }
+    const int fd = ::dirfd(dir);
     const std::string wildcard(pattern);
     while (const dirent* item = ::readdir(dir)) {
         const std::string name = item->d_name;
@@ -97,10 +103,10 @@ void RemoveDirectoryTree(const std::string& path) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    FileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.isOpen())
         return;
-    removeContents(fd);
+    removeContents(std::move(handle));
     ::rmdir(folder.c_str());
 }
 
