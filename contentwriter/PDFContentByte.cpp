@@ -1,5 +1,7 @@
 #include "inkwright26/PDFContentByte.h"
 
+#include "Operands.h"
+
 #include <stdexcept>
 
 namespace Keelson {
@@ -17,7 +19,7 @@ void PDFContentByte::writeOperator(const char* op) {
 }
 
 void PDFContentByte::setLineWidth(float width) {
-    content.append(width);
+    appendOperands(content, {width});
     writeOperator(" w");
 }
 
@@ -38,24 +40,24 @@ void PDFContentByte::setLineJoin(int join) {
 void PDFContentByte::setMiterLimit(float limit) {
     if (!(limit > 1))
         return;
-    content.append(limit);
+    appendOperands(content, {limit});
     writeOperator(" M");
 }
 
 void PDFContentByte::setFlatness(float flatness) {
     if (!(flatness >= 0 && flatness <= 100))
         return;
-    content.append(flatness);
+    appendOperands(content, {flatness});
     writeOperator(" i");
 }
 
 void PDFContentByte::moveTo(float x, float y) {
-    content.append(x).append(ByteBuffer::SPACE).append(y);
+    appendOperands(content, {x, y});
     writeOperator(" m");
 }
 
 void PDFContentByte::lineTo(float x, float y) {
-    content.append(x).append(ByteBuffer::SPACE).append(y);
+    appendOperands(content, {x, y});
     writeOperator(" l");
 }
 
@@ -122,9 +124,7 @@ void PDFContentByte::restoreState() {
 }
 
 void PDFContentByte::concatCTM(float a, float b, float c, float d, float e, float f) {
-    content.append(a).append(ByteBuffer::SPACE).append(b).append(ByteBuffer::SPACE).append(c);
-    content.append(ByteBuffer::SPACE).append(d).append(ByteBuffer::SPACE).append(e);
-    content.append(ByteBuffer::SPACE).append(f);
+    appendOperands(content, {a, b, c, d, e, f});
     writeOperator(" cm");
 }
 

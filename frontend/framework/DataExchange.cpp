@@ -70,7 +70,7 @@ void CDataExchange::CBString(int id, std::string& value) {
 void CDataExchange::MaxChars(int id, const std::string& value, int limit, TextLimit unit) {
     if (saveAndValidate_) {
         if (ExceedsLimit(value, limit, unit)) {
-            fail(id);
+            Fail(id);
         }
     } else {
         dialog_.SetLimitText(id, limit, unit);

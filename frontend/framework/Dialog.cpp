@@ -120,10 +120,10 @@ bool CDialog::UpdateData(bool saveAndValidate) {
     return WithModel(false, [&](DialogModel&) {
         CDataExchange dx(*this, saveAndValidate);
         DoDataExchange(dx);
-        if (dx.failed() && dx.failedControl() > 0) {
-            GotoDlgCtrl(dx.failedControl());
+        if (dx.Failed() && dx.FailedControl() > 0) {
+            GotoDlgCtrl(dx.FailedControl());
         }
-        return !dx.failed();
+        return !dx.Failed();
     });
 }
 

@@ -52,10 +52,10 @@ public:
     CDataExchange(CDialog& dialog, bool saveAndValidate)
         : dialog_(dialog), saveAndValidate_(saveAndValidate) {}
 
-    bool saving() const { return saveAndValidate_; }
-    bool failed() const { return failedId_ != 0; }
-    int failedControl() const { return failedId_; }
-    void fail(int controlId) { failedId_ = controlId == 0 ? -1 : controlId; }
+    bool Saving() const { return saveAndValidate_; }
+    bool Failed() const { return failedId_ != 0; }
+    int FailedControl() const { return failedId_; }
+    void Fail(int controlId) { failedId_ = controlId == 0 ? -1 : controlId; }
 
     void Text(int id, std::string& value);
     void Check(int id, int& value);

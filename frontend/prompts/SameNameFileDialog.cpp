@@ -46,7 +46,7 @@ void CSameNameFileDialog::DoDataExchange(fw::CDataExchange& dx) {
     dx.Text(res::IDC_NEW_NAME, m_name);
     dx.MaxChars(res::IDC_NEW_NAME, m_name, kMaxNameCharacters);
     dx.Text(res::IDC_EXTENSION, m_extension);
-    if (!dx.saving()) {
+    if (!dx.Saving()) {
         // Read-only and filled by the prompt itself, so it is limited but never refused.
         dx.MaxChars(res::IDC_EXTENSION, m_extension, kMaxExtensionCharacters);
     }

@@ -5,7 +5,7 @@
 #include "qtbackend/HelpViewer.h"
 #include "qtbackend/KeyRouter.h"
 #include "qtbackend/QtPeer.h"
-#include "qtbackend/UiTaskQueue.h"
+#include "qtbackend/QtUiTaskQueue.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -22,7 +22,7 @@
 
 namespace fwqt {
 
-QtBackend::QtBackend() : tasks_(std::make_unique<UiTaskQueue>()), keyRouter_(new KeyRouter) {
+QtBackend::QtBackend() : tasks_(std::make_unique<QtUiTaskQueue>()), keyRouter_(new KeyRouter) {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, keyRouter_.get(),
                      [this] { shutdown(); });
 }

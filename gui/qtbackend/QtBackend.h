@@ -15,7 +15,7 @@ class QWidget;
 
 namespace fwqt {
 
-class UiTaskQueue;
+class QtUiTaskQueue;
 class KeyRouter;
 class QtPeer;
 
@@ -46,7 +46,7 @@ public:
 private:
     QWidget* ownerWindow(int ownerTemplateId) const;
 
-    std::unique_ptr<UiTaskQueue> tasks_;
+    std::unique_ptr<QtUiTaskQueue> tasks_;
     std::unique_ptr<KeyRouter> keyRouter_;
 };
 

@@ -129,7 +129,7 @@ private:
 
 } // namespace
 
-int RunCommand(const CommandLine& commandLine) {
+int runCommand(const CommandLine& commandLine) {
     // The window's lock: both would write the same password record.
     Platform::NamedMutex instance(CDropverterApp::kSingleInstanceMutexName);
     if (instance.state() == Platform::NamedMutex::State::AlreadyExists) {

@@ -12,6 +12,6 @@ inline constexpr int kExitNotAll = 1;    // anything else, also nothing to conve
 inline constexpr int kExitUsage = 2;     // usage errors, another instance running
 inline constexpr int kExitStopped = 130; // stopped by an interrupt (Ctrl-C, SIGTERM)
 
-int RunCommand(const CommandLine& commandLine);
+int runCommand(const CommandLine& commandLine);
 
 } // namespace Dropconv

@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
         std::fputs("dropconv (Textorra) " TEXTORRA_VERSION "\n", stdout);
         return 0;
     }
-    return Dropconv::RunCommand(*parsed.commandLine);
+    return Dropconv::runCommand(*parsed.commandLine);
 }

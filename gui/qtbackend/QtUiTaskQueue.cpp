@@ -1,4 +1,4 @@
-#include "qtbackend/UiTaskQueue.h"
+#include "qtbackend/QtUiTaskQueue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,7 +12,7 @@ const QEvent::Type kRunTasks = static_cast<QEvent::Type>(QEvent::registerEventTy
 // Lives on the user-interface thread and runs the queue when woken.
 class Dispatcher final : public QObject {
 public:
-    explicit Dispatcher(UiTaskQueue& queue) : queue_(queue) {}
+    explicit Dispatcher(QtUiTaskQueue& queue) : queue_(queue) {}
 
     bool event(QEvent* event) override {
         if (event->type() == kRunTasks) {
@@ -23,16 +23,16 @@ public:
     }
 
 private:
-    UiTaskQueue& queue_;
+    QtUiTaskQueue& queue_;
 };
 
 } // namespace
 
-UiTaskQueue::UiTaskQueue()
+QtUiTaskQueue::QtUiTaskQueue()
     : dispatcher_(std::make_unique<Dispatcher>(*this)),
       calls_([this] { QCoreApplication::postEvent(dispatcher_.get(), new QEvent(kRunTasks)); }) {}
 
-UiTaskQueue::~UiTaskQueue() {
+QtUiTaskQueue::~QtUiTaskQueue() {
     calls_.shutdown();
     dispatcher_.reset();
 }

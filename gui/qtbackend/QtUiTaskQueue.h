@@ -14,13 +14,13 @@ class QObject;
 
 namespace fwqt {
 
-class UiTaskQueue {
+class QtUiTaskQueue {
 public:
     // Constructed on the user-interface thread.
-    UiTaskQueue();
-    ~UiTaskQueue();
-    UiTaskQueue(const UiTaskQueue&) = delete;
-    UiTaskQueue& operator=(const UiTaskQueue&) = delete;
+    QtUiTaskQueue();
+    ~QtUiTaskQueue();
+    QtUiTaskQueue(const QtUiTaskQueue&) = delete;
+    QtUiTaskQueue& operator=(const QtUiTaskQueue&) = delete;
 
     bool invokeAndWait(const std::function<void()>& fn) { return calls_.invokeAndWait(fn); }
     void post(std::function<void()> fn) { calls_.post(std::move(fn)); }
