@@ -10,8 +10,8 @@
 #include "mainwindow/DropverterDlg.h"
 #include "resources/Resources.h"
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <platform/registry.h>
 
@@ -59,7 +59,7 @@ public:
         std::vector<std::string> paths;
         for (int i = 0; i < count; ++i) {
             paths.push_back(m_dir.file("file" + std::to_string(i) + ".pdf"));
-            TestFixtures::writeFile(paths.back(), pdf);
+            TestSupport::writeFile(paths.back(), pdf);
         }
         return paths;
     }
@@ -75,7 +75,7 @@ public:
     }
 
 private:
-    TestFixtures::TempDir m_dir;
+    TestSupport::TempDir m_dir;
     fw::headless::HeadlessBackend m_backend;
 };
 
@@ -135,7 +135,7 @@ void BM_StopLatency(benchmark::State& state) {
     BenchInstallation installation;
     fw::BackendScope scope(installation.backend());
     const std::string sleeper = installation.file("sleep.pdf");
-    TestFixtures::writeFile(sleeper, TestFixtures::makeTextPdf({{"Waits"}}));
+    TestSupport::writeFile(sleeper, TestFixtures::makeTextPdf({{"Waits"}}));
     std::vector<double> latencies;
     for (auto _ : state) {
         CDropverterApp app;

@@ -1,3 +1,4 @@
+#include "ExpectThrowMsg.h"
 #include "inkwright26/PDFContentByte.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +144,8 @@ TEST(PDFContentByte, PathPaintingClippingAndMatrix) {
 TEST(PDFContentByte, RestoreWithoutSaveWritesTheLineThenThrows) {
     Builder builder;
     builder.current().leading = 14;
-    try {
-        builder.restoreState();
-        FAIL() << "nothing was saved";
-    } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "Unbalanced save/restore state operators.");
-    }
+    EXPECT_THROW_MSG(builder.restoreState(), std::exception,
+                     "Unbalanced save/restore state operators.");
     EXPECT_EQ(builder.bytes(), " Q\n");
     EXPECT_EQ(builder.depth(), 0U);
     EXPECT_EQ(builder.current().leading, 14);

@@ -5,6 +5,7 @@
 #include "keelson/PDFDocument.h"
 #include "keelson/PDFStream.h"
 
+#include "ExpectThrowMsg.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,8 @@ TEST(PDFContents, SecondOutputThrowsAndLeavesThePageAlone) {
     PDFContents contents(&document, 1, page->getRectangle());
     contents.outputContents();
     const int objects = document.getObjectCount();
-    try {
-        contents.outputContents();
-        FAIL() << "the saved state was already restored";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Unbalanced save/restore state operators.");
-    }
+    EXPECT_THROW_MSG(contents.outputContents(), std::runtime_error,
+                     "Unbalanced save/restore state operators.");
     EXPECT_EQ(contents.getInternalBuffer().toString(), " q\n Q\n Q\n");
     EXPECT_EQ(document.getObjectCount(), objects);
     EXPECT_EQ(contentOf(page->getObject("/Contents")), " q\n Q\n");
@@ -213,7 +210,7 @@ TEST(PDFContents, StaticTexts) {
 }
 
 TEST(PDFContents, DrawnPagesPassQpdfAndRender) {
-    testsupport::TempDir dir;
+    TestSupport::TempDir dir;
     PDFDocument document;
     for (int rotation : {0, 90, 180, 270}) {
         PDFPage* page = document.createPage(Rectangle(0, 0, 300, 200, rotation));
@@ -235,13 +232,13 @@ TEST(PDFContents, DrawnPagesPassQpdfAndRender) {
     }
     const std::string path = dir.file("contents.pdf");
     document.save(path);
-    const auto check = testsupport::qpdfCheck(path);
+    const auto check = TestSupport::qpdfCheck(path);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
         << check.output;
     const auto render =
-        testsupport::run(std::string("pdftoppm -r 20 -png ") + testsupport::quoted(path) + " " +
-                         testsupport::quoted(dir.file("page")));
+        TestSupport::runCommand(std::string("pdftoppm -r 20 -png ") + TestSupport::quoted(path) +
+                                " " + TestSupport::quoted(dir.file("page")));
     EXPECT_EQ(render.exitCode, 0) << render.output;
     EXPECT_EQ(render.output, "");
     EXPECT_TRUE(std::filesystem::exists(dir.file("page-4.png")));

@@ -12,7 +12,7 @@
 
 using namespace Keelson;
 using inktext::utf16;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -46,8 +46,8 @@ std::string savedPage(int level, const std::string& path = "", int* contentObjec
 
 // The decoded data of object number of a PDF file, as qpdf reads it.
 std::string decodedStream(const std::string& path, int number) {
-    auto result = testsupport::run("qpdf --show-object=" + std::to_string(number) +
-                                   " --filtered-stream-data " + testsupport::quoted(path));
+    auto result = TestSupport::runCommand("qpdf --show-object=" + std::to_string(number) +
+                                          " --filtered-stream-data " + TestSupport::quoted(path));
     return result.exitCode == 0 ? result.output : "qpdf failed: " + result.output;
 }
 
@@ -62,14 +62,14 @@ TEST(Compression, ContentStreamsDecodeToTheBytesWrittenWithoutCompression) {
     std::string plainBytes = savedPage(PDFDocument::NO_COMPRESSION, plain, &plainObject);
     std::string packedBytes = savedPage(PDFDocument::FAST_COMPRESSION, packed, &packedObject);
 
-    EXPECT_EQ(testsupport::qpdfCheck(packed).exitCode, 0) << testsupport::qpdfCheck(packed).output;
+    EXPECT_EQ(TestSupport::qpdfCheck(packed).exitCode, 0) << TestSupport::qpdfCheck(packed).output;
     EXPECT_EQ(plainBytes.find("/FlateDecode"), std::string::npos);
     EXPECT_NE(packedBytes.find("/Filter /FlateDecode"), std::string::npos);
     EXPECT_LT(packedBytes.size() * 3, plainBytes.size());
     std::string decoded = decodedStream(packed, packedObject);
     EXPECT_GT(decoded.size(), 20000u);
     EXPECT_EQ(decoded, decodedStream(plain, plainObject));
-    auto text = testsupport::run("pdftotext " + testsupport::quoted(packed) + " -");
+    auto text = TestSupport::runCommand("pdftotext " + TestSupport::quoted(packed) + " -");
     EXPECT_NE(text.output.find("Compressed text"), std::string::npos) << text.output;
 }
 
@@ -97,7 +97,7 @@ TEST(Compression, AStreamWithItsOwnFilterIsWrittenAsItIs) {
     document.getCatalog()->setObject("/Sample", reference.get());
     std::string path = folder.file("hex.pdf");
     document.save(path);
-    std::string bytes = testsupport::readFile(path);
+    std::string bytes = TestSupport::readFile(path);
     EXPECT_NE(bytes.find("stream\n48656C6C6F>\nendstream"), std::string::npos);
     EXPECT_EQ(bytes.find("/FlateDecode"), std::string::npos);
     EXPECT_EQ(decodedStream(path, reference->getObjectNumber()), "Hello");
@@ -123,9 +123,10 @@ TEST(Compression, EmbeddedFontProgramsAreCompressedToo) {
     };
     std::string plain = write(PDFDocument::NO_COMPRESSION);
     std::string packed = write(PDFDocument::DEFAULT_COMPRESSION);
-    EXPECT_EQ(testsupport::qpdfCheck(packed).exitCode, 0);
+    EXPECT_EQ(TestSupport::qpdfCheck(packed).exitCode, 0);
     EXPECT_LT(std::filesystem::file_size(packed) * 2, std::filesystem::file_size(plain));
-    auto text = testsupport::run("pdftotext -enc UTF-8 " + testsupport::quoted(packed) + " -");
+    auto text =
+        TestSupport::runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(packed) + " -");
     EXPECT_NE(text.output.find("圧縮されたフォント"), std::string::npos) << text.output;
 }
 
@@ -145,6 +146,6 @@ TEST(Compression, DataThatDoesNotShrinkIsStoredWhole) {
     document.getCatalog()->setObject("/Noise", reference.get());
     std::string path = folder.file("noise.pdf");
     document.save(path);
-    EXPECT_EQ(testsupport::qpdfCheck(path).exitCode, 0);
+    EXPECT_EQ(TestSupport::qpdfCheck(path).exitCode, 0);
     EXPECT_TRUE(decodedStream(path, reference->getObjectNumber()) == noise);
 }

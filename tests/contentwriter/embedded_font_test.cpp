@@ -15,8 +15,8 @@
 using namespace Keelson;
 using inktext::utf16;
 
-using testsupport::run;
-using testsupport::TempDir;
+using TestSupport::runCommand;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -56,12 +56,12 @@ std::string rendered(const std::string& pdf, const TempDir& folder, bool withFon
     std::string prefix = folder.file(withFonts ? "with" : "without");
     std::string environment =
         withFonts ? ""
-                  : "FONTCONFIG_FILE=" + testsupport::quoted(writeEmptyFontConfig(folder)) + " ";
-    auto result = run(environment + "pdftoppm -r 50 -gray -singlefile " + testsupport::quoted(pdf) +
-                      " " + testsupport::quoted(prefix));
+                  : "FONTCONFIG_FILE=" + TestSupport::quoted(writeEmptyFontConfig(folder)) + " ";
+    auto result = runCommand(environment + "pdftoppm -r 50 -gray -singlefile " +
+                             TestSupport::quoted(pdf) + " " + TestSupport::quoted(prefix));
     if (result.exitCode != 0)
         throw std::runtime_error("pdftoppm failed: " + result.output);
-    return testsupport::readFile(prefix + ".pgm");
+    return TestSupport::readFile(prefix + ".pgm");
 }
 
 std::string squeezed(std::string text) {
@@ -80,9 +80,9 @@ TEST(EmbeddedFont, PdffontsListsTheFontAsEmbeddedSubsetCidTrueType) {
     std::string pdf = folder.file("japanese.pdf");
     writeJapanesePage(pdf, "日本語のテキスト Text", "漢字とかな ABC");
 
-    auto check = testsupport::qpdfCheck(pdf);
+    auto check = TestSupport::qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.output;
-    auto fonts = run("pdffonts " + testsupport::quoted(pdf));
+    auto fonts = runCommand("pdffonts " + TestSupport::quoted(pdf));
     ASSERT_EQ(fonts.exitCode, 0) << fonts.output;
     // name: six capital letters, "+", the PostScript name; type, encoding, emb, sub, uni.
     EXPECT_TRUE(std::regex_search(
@@ -94,7 +94,7 @@ TEST(EmbeddedFont, PdftotextGivesBackTheJapaneseText) {
     TempDir folder;
     std::string pdf = folder.file("japanese.pdf");
     writeJapanesePage(pdf, "日本語のテキスト Text", "漢字とかな ABC（全角）");
-    auto text = run("pdftotext -enc UTF-8 " + testsupport::quoted(pdf) + " -");
+    auto text = runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(pdf) + " -");
     ASSERT_EQ(text.exitCode, 0) << text.output;
     EXPECT_EQ(squeezed(text.output), "日本語のテキストText漢字とかなABC（全角）");
 }
@@ -139,7 +139,7 @@ TEST(EmbeddedFont, ProgramHoldsOnlyTheGlyphsUsed) {
     // The whole font file is over 6 MB; a handful of glyphs stays far below a tenth of that.
     EXPECT_LT(size, std::filesystem::file_size(GOTHIC) / 10);
     std::smatch length;
-    std::string bytes = testsupport::readFile(pdf);
+    std::string bytes = TestSupport::readFile(pdf);
     ASSERT_TRUE(std::regex_search(bytes, length, std::regex("/Length1 ([0-9]+)")));
     EXPECT_LT(std::stol(length[1].str()), 150000) << "font program of " << length[1].str();
 }
@@ -221,14 +221,14 @@ TEST(EmbeddedFont, ASecondSaveTakesInTheGlyphsAddedSince) {
     document.save(folder.file("second.pdf"));
 
     auto first =
-        run("pdftotext -enc UTF-8 " + testsupport::quoted(folder.file("first.pdf")) + " -");
+        runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(folder.file("first.pdf")) + " -");
     auto second =
-        run("pdftotext -enc UTF-8 " + testsupport::quoted(folder.file("second.pdf")) + " -");
+        runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(folder.file("second.pdf")) + " -");
     EXPECT_EQ(squeezed(first.output), "東京");
     EXPECT_EQ(squeezed(second.output), "東京大阪");
-    auto fonts = run("pdffonts " + testsupport::quoted(folder.file("second.pdf")));
+    auto fonts = runCommand("pdffonts " + TestSupport::quoted(folder.file("second.pdf")));
     EXPECT_EQ(std::count(fonts.output.begin(), fonts.output.end(), '+'), 1) << fonts.output;
-    EXPECT_EQ(testsupport::qpdfCheck(folder.file("second.pdf")).exitCode, 0);
+    EXPECT_EQ(TestSupport::qpdfCheck(folder.file("second.pdf")).exitCode, 0);
 }
 
 TEST(EmbeddedFont, AFileThatIsNoFontIsRefusedByName) {

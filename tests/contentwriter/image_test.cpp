@@ -1,5 +1,6 @@
 #include "ink_text_fixture.h"
 
+#include "Pnm.h"
 #include "TestSupport.h"
 #include "keelson/PDFImage.h"
 
@@ -14,7 +15,7 @@
 #include <vector>
 
 using namespace Keelson;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -49,16 +50,16 @@ std::string writeJpeg(const TempDir& folder, const std::string& name, const std:
         page.contents.outputContents();
         page.document.save(pdf);
     }
-    auto result =
-        testsupport::run("pdftoppm -r 72 -singlefile " + options + " " + testsupport::quoted(pdf) +
-                         " " + testsupport::quoted(folder.file(name)));
+    auto result = TestSupport::runCommand("pdftoppm -r 72 -singlefile " + options + " " +
+                                          TestSupport::quoted(pdf) + " " +
+                                          TestSupport::quoted(folder.file(name)));
     if (result.exitCode != 0)
         throw std::runtime_error("pdftoppm failed: " + result.output);
     return folder.file(name + ".jpg");
 }
 
 std::string imageList(const std::string& pdf) {
-    auto result = testsupport::run("pdfimages -list " + testsupport::quoted(pdf));
+    auto result = TestSupport::runCommand("pdfimages -list " + TestSupport::quoted(pdf));
     return result.exitCode == 0 ? result.output : "pdfimages failed: " + result.output;
 }
 
@@ -74,17 +75,12 @@ void savePageWithImage(const std::string& path, const std::string& imageFile, fl
 
 std::array<int, 3> pixelAt(const std::string& pdf, const TempDir& folder, int x, int y) {
     std::string prefix = folder.file("render");
-    testsupport::run("pdftoppm -r 72 -singlefile " + testsupport::quoted(pdf) + " " +
-                     testsupport::quoted(prefix));
-    std::string data = testsupport::readFile(prefix + ".ppm");
-    std::istringstream header(data);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    header >> magic >> width >> height >> maxValue;
-    std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-    std::size_t offset = start + 3 * (static_cast<std::size_t>(height - 1 - y) * width + x);
-    return {static_cast<unsigned char>(data[offset]), static_cast<unsigned char>(data[offset + 1]),
-            static_cast<unsigned char>(data[offset + 2])};
+    TestSupport::runCommand("pdftoppm -r 72 -singlefile " + TestSupport::quoted(pdf) + " " +
+                            TestSupport::quoted(prefix));
+    const TestSupport::PnmImage image = TestSupport::readPnm(prefix + ".ppm");
+    const int row = image.height - 1 - y;
+    return {static_cast<int>(image.sample(x, row, 0)), static_cast<int>(image.sample(x, row, 1)),
+            static_cast<int>(image.sample(x, row, 2))};
 }
 
 } // namespace
@@ -112,10 +108,10 @@ TEST(Images, JpegGoesInAsItIsWithSizeAndColourSpaceFromItsHeader) {
             page.contents.outputContents();
             page.document.save(pdf);
         }
-        auto check = testsupport::qpdfCheck(pdf);
+        auto check = TestSupport::qpdfCheck(pdf);
         EXPECT_EQ(check.exitCode, 0) << check.output;
         // The file's bytes are in the document unchanged.
-        EXPECT_NE(testsupport::readFile(pdf).find(testsupport::readFile(jpeg)), std::string::npos);
+        EXPECT_NE(TestSupport::readFile(pdf).find(TestSupport::readFile(jpeg)), std::string::npos);
         EXPECT_TRUE(std::regex_search(
             imageList(pdf),
             std::regex(std::string("image +40 +30 +") + c.listedColor + " +[0-9] +8 +jpeg")))
@@ -139,7 +135,7 @@ TEST(Images, PngWithAlphaGetsASoftMask) {
     });
     std::string pdf = folder.file("png.pdf");
     savePageWithImage(pdf, png, 0, 0, 160, 80);
-    auto check = testsupport::qpdfCheck(pdf);
+    auto check = TestSupport::qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     std::string list = imageList(pdf);
     EXPECT_TRUE(std::regex_search(list, std::regex("image +16 +8 +rgb +3 +8 +image"))) << list;
@@ -211,7 +207,7 @@ TEST(Images, FilesThatAreNoImagesAreRefusedByName) {
     std::ofstream(text) << "no picture here";
     std::string truncated = folder.file("cut.png");
     {
-        std::string png = testsupport::readFile(
+        std::string png = TestSupport::readFile(
             writePng(folder.file("whole.png"), 50, 50, PNG_FORMAT_RGB,
                      [](int x, int y) { return std::string(3, static_cast<char>(x * y)); }));
         std::ofstream(truncated, std::ios::binary) << png.substr(0, png.size() / 2);

@@ -10,7 +10,7 @@
 #include <string>
 
 using namespace Keelson;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -24,8 +24,8 @@ std::string readBack(const TempDir& folder, const std::string& pdf, const std::s
                              "def obj(ref): return objects['obj:' + ref]['value']\n"
                              "pages = [p['object'] for p in d['pages']]\n"
                           << program;
-    auto result =
-        testsupport::run("python3 " + testsupport::quoted(script) + " " + testsupport::quoted(pdf));
+    auto result = TestSupport::runCommand("python3 " + TestSupport::quoted(script) + " " +
+                                          TestSupport::quoted(pdf));
     return result.exitCode == 0 ? result.output : "reading failed: " + result.output;
 }
 
@@ -71,7 +71,7 @@ TEST(Links, UriAndPageLinksAreAnnotationsOnTheirRectangles) {
     document.addPageLink(3, Rectangle(0, 0, 50, 50), 1);
     std::string pdf = folder.file("links.pdf");
     document.save(pdf);
-    auto check = testsupport::qpdfCheck(pdf);
+    auto check = TestSupport::qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(readBack(folder, pdf, LINKS),
               "1 /Link 10 20 110 40 /URI https://example.org/a?b=1&c=(2)\n"
@@ -112,7 +112,7 @@ TEST(Outline, NestedEntriesWithUnicodeTitlesReadBack) {
     EXPECT_EQ(section.getCount(), 1);
     std::string pdf = folder.file("outline.pdf");
     document.save(pdf);
-    auto check = testsupport::qpdfCheck(pdf);
+    auto check = TestSupport::qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(readBack(folder, pdf, OUTLINE), "第一章 はじめに 1 /Fit\n"
                                               "  1.1 Überblick 1 /XYZ None 300 None\n"

@@ -9,7 +9,7 @@
 #include <string>
 
 using namespace Keelson;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -40,8 +40,8 @@ std::string savedWithInfo(const TempDir& folder, const DocumentInfo& info, int c
 }
 
 std::string pdfinfo(const std::string& options, const std::string& pdf) {
-    auto result =
-        testsupport::run("TZ=UTC pdfinfo -enc UTF-8 " + options + " " + testsupport::quoted(pdf));
+    auto result = TestSupport::runCommand("TZ=UTC pdfinfo -enc UTF-8 " + options + " " +
+                                          TestSupport::quoted(pdf));
     return result.exitCode == 0 ? result.output : "pdfinfo failed: " + result.output;
 }
 
@@ -52,7 +52,7 @@ TEST(Metadata, PdfinfoReadsBackEveryFieldInAnyLanguage) {
     for (int compression : {PDFDocument::NO_COMPRESSION, PDFDocument::DEFAULT_COMPRESSION}) {
         SCOPED_TRACE(compression);
         std::string pdf = savedWithInfo(folder, japaneseInfo(), compression);
-        auto check = testsupport::qpdfCheck(pdf);
+        auto check = TestSupport::qpdfCheck(pdf);
         EXPECT_EQ(check.exitCode, 0) << check.output;
         std::string info = pdfinfo("-isodates", pdf);
         EXPECT_NE(info.find("Title:           月次報告書 <2026>\n"), std::string::npos) << info;
@@ -73,7 +73,7 @@ TEST(Metadata, XmpIsWellFormedAndHoldsTheSameValues) {
     std::string xmp = pdfinfo("-meta", pdf);
     std::string xmpFile = folder.file("meta.xml");
     std::ofstream(xmpFile, std::ios::binary) << xmp;
-    auto lint = testsupport::run("xmllint --noout " + testsupport::quoted(xmpFile));
+    auto lint = TestSupport::runCommand("xmllint --noout " + TestSupport::quoted(xmpFile));
     EXPECT_EQ(lint.exitCode, 0) << lint.output << xmp;
     for (const char* expected :
          {"<rdf:li xml:lang=\"x-default\">月次報告書 &lt;2026&gt;</rdf:li>",
@@ -85,13 +85,13 @@ TEST(Metadata, XmpIsWellFormedAndHoldsTheSameValues) {
           "<xmp:ModifyDate>2026-12-10T12:30:00Z</xmp:ModifyDate>"})
         EXPECT_NE(xmp.find(expected), std::string::npos) << expected << "\n" << xmp;
     // The packet stays readable in the file even when streams are compressed.
-    EXPECT_NE(testsupport::readFile(pdf).find("<x:xmpmeta"), std::string::npos);
+    EXPECT_NE(TestSupport::readFile(pdf).find("<x:xmpmeta"), std::string::npos);
 }
 
 TEST(Metadata, LanguageGoesIntoTheCatalog) {
     TempDir folder;
     std::string pdf = savedWithInfo(folder, japaneseInfo(), PDFDocument::NO_COMPRESSION);
-    auto catalog = testsupport::run("qpdf --show-object=1 " + testsupport::quoted(pdf));
+    auto catalog = TestSupport::runCommand("qpdf --show-object=1 " + TestSupport::quoted(pdf));
     EXPECT_NE(catalog.output.find("/Lang (ja)"), std::string::npos) << catalog.output;
     EXPECT_NE(catalog.output.find("/Metadata"), std::string::npos) << catalog.output;
 }
@@ -113,6 +113,6 @@ TEST(Metadata, ALaterCallReplacesAllValues) {
     EXPECT_NE(info.find("Title:           Second\n"), std::string::npos) << info;
     EXPECT_EQ(info.find("Author:"), std::string::npos) << info;
     EXPECT_EQ(info.find("CreationDate:"), std::string::npos) << info;
-    auto catalog = testsupport::run("qpdf --show-object=1 " + testsupport::quoted(pdf));
+    auto catalog = TestSupport::runCommand("qpdf --show-object=1 " + TestSupport::quoted(pdf));
     EXPECT_EQ(catalog.output.find("/Lang"), std::string::npos) << catalog.output;
 }

@@ -1,5 +1,6 @@
 #include "ink_text_fixture.h"
 
+#include "Pnm.h"
 #include "TestSupport.h"
 #include "keelson/Color.h"
 #include "keelson/Rectangle.h"
@@ -14,7 +15,7 @@
 
 using namespace Keelson;
 using inktext::utf16;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -24,34 +25,29 @@ public:
     RenderedPage(const std::string& pdf, int pageNumber, const TempDir& folder) {
         std::string prefix = folder.file("page" + std::to_string(pageNumber));
         auto result =
-            testsupport::run("pdftoppm -r 72 -f " + std::to_string(pageNumber) + " -l " +
-                             std::to_string(pageNumber) + " -singlefile " +
-                             testsupport::quoted(pdf) + " " + testsupport::quoted(prefix));
+            TestSupport::runCommand("pdftoppm -r 72 -f " + std::to_string(pageNumber) + " -l " +
+                                    std::to_string(pageNumber) + " -singlefile " +
+                                    TestSupport::quoted(pdf) + " " + TestSupport::quoted(prefix));
         if (result.exitCode != 0)
             throw std::runtime_error("pdftoppm failed: " + result.output);
-        std::string data = testsupport::readFile(prefix + ".ppm");
-        std::istringstream header(data);
-        std::string magic;
-        int maxValue = 0;
-        header >> magic >> width >> height >> maxValue;
-        if (magic != "P6" || maxValue != 255)
-            throw std::runtime_error("unexpected image format");
-        pixels = data.substr(static_cast<std::size_t>(header.tellg()) + 1);
+        image = TestSupport::readPnm(prefix + ".ppm");
+        width = image.width;
+        height = image.height;
     }
 
     // The colour at a point of the page's own coordinates (origin at the bottom left).
     std::array<int, 3> at(int x, int y) const {
-        std::size_t offset = 3 * (static_cast<std::size_t>(height - 1 - y) * width + x);
-        return {static_cast<unsigned char>(pixels[offset]),
-                static_cast<unsigned char>(pixels[offset + 1]),
-                static_cast<unsigned char>(pixels[offset + 2])};
+        const int row = height - 1 - y;
+        return {static_cast<int>(image.sample(x, row, 0)),
+                static_cast<int>(image.sample(x, row, 1)),
+                static_cast<int>(image.sample(x, row, 2))};
     }
 
     int width = 0;
     int height = 0;
 
 private:
-    std::string pixels;
+    TestSupport::PnmImage image;
 };
 
 void expectColor(const RenderedPage& page, int x, int y, std::array<int, 3> expected) {
@@ -112,10 +108,10 @@ TEST(RenderedPageTest, ShapesColoursAndTextSurviveRealReaders) {
     std::string path = folder.file("rendered.pdf");
     document.save(path);
 
-    auto check = testsupport::qpdfCheck(path);
+    auto check = TestSupport::qpdfCheck(path);
     EXPECT_EQ(check.exitCode, 0) << check.output;
 
-    auto text = testsupport::run("pdftotext -enc UTF-8 " + testsupport::quoted(path) + " -");
+    auto text = TestSupport::runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(path) + " -");
     EXPECT_EQ(text.exitCode, 0) << text.output;
     EXPECT_NE(text.output.find("Inkwright26"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86"
@@ -163,13 +159,13 @@ TEST(RenderedPageTest, HugeCoordinatesPassTheReadersChecks) {
     TempDir folder;
     const std::string path = folder.file("huge.pdf");
     document.save(path);
-    const auto check = testsupport::qpdfCheck(path);
+    const auto check = TestSupport::qpdfCheck(path);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
 
     const auto rendered =
-        testsupport::run("pdftoppm -r 10 -singlefile " + testsupport::quoted(path) + " " +
-                         testsupport::quoted(folder.file("huge")));
+        TestSupport::runCommand("pdftoppm -r 10 -singlefile " + TestSupport::quoted(path) + " " +
+                                TestSupport::quoted(folder.file("huge")));
     EXPECT_EQ(rendered.exitCode, 0) << rendered.output;
     EXPECT_EQ(rendered.output, "");
 }

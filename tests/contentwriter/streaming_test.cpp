@@ -10,7 +10,7 @@
 
 using namespace Keelson;
 using inktext::utf16;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -32,8 +32,9 @@ PDFSmartPtr<PDFIndirect> drawPage(PDFDocument& document, Font& font) {
 }
 
 std::string pageText(const std::string& pdf, int page) {
-    auto result = testsupport::run("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
-                                   std::to_string(page) + " " + testsupport::quoted(pdf) + " -");
+    auto result =
+        TestSupport::runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                                std::to_string(page) + " " + TestSupport::quoted(pdf) + " -");
     std::string text = result.output;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\f' || text.back() == ' '))
         text.pop_back();
@@ -71,16 +72,17 @@ TEST(Streaming, PagesWrittenAsTheyAreFinishedMakeAWholeDocument) {
     document.finishStreaming();
     EXPECT_FALSE(document.isStreaming());
 
-    auto check = testsupport::qpdfCheck(pdf);
+    auto check = TestSupport::qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.output;
-    EXPECT_NE(
-        testsupport::run("pdfinfo " + testsupport::quoted(pdf)).output.find("Pages:           40"),
-        std::string::npos);
+    EXPECT_NE(TestSupport::runCommand("pdfinfo " + TestSupport::quoted(pdf))
+                  .output.find("Pages:           40"),
+              std::string::npos);
     EXPECT_EQ(pageText(pdf, 1), "Page 1 ページ");
     EXPECT_EQ(pageText(pdf, 37), "Page 37 ページ");
-    auto fonts = testsupport::run("pdffonts " + testsupport::quoted(pdf));
+    auto fonts = TestSupport::runCommand("pdffonts " + TestSupport::quoted(pdf));
     EXPECT_NE(fonts.output.find("+IPAGothic"), std::string::npos) << fonts.output;
-    auto outline = testsupport::run("qpdf --json --json-key=outlines " + testsupport::quoted(pdf));
+    auto outline =
+        TestSupport::runCommand("qpdf --json --json-key=outlines " + TestSupport::quoted(pdf));
     EXPECT_NE(outline.output.find("\"destpageposfrom1\": 40"), std::string::npos) << outline.output;
     // Nothing but the finished file is left in the folder.
     EXPECT_TRUE(folderHoldsOnly(folder, 1));
@@ -104,7 +106,7 @@ TEST(Streaming, WrittenPagesCanNoLongerBeChangedAndSaveIsRefused) {
     EXPECT_THROW(document.writeFinishedPages(), std::logic_error);
     // Helvetica has no Japanese: those characters are blanks.
     EXPECT_EQ(pageText(folder.file("a.pdf"), 2), "Page 2");
-    EXPECT_EQ(testsupport::qpdfCheck(folder.file("a.pdf")).exitCode, 0);
+    EXPECT_EQ(TestSupport::qpdfCheck(folder.file("a.pdf")).exitCode, 0);
 }
 
 TEST(Streaming, ADocumentGivenUpHalfWayLeavesNoFile) {

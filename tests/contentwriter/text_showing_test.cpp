@@ -1,5 +1,6 @@
 #include "ink_text_fixture.h"
 
+#include "ExpectThrowMsg.h"
 #include "keelson/BaseFont.h"
 #include "keelson/PDFDictionary.h"
 
@@ -212,12 +213,7 @@ TEST(TextShowingTest, MixedTextGoesOutInRunsWithTheirOwnFonts) {
 
 TEST(TextShowingTest, ShowTextWithoutFontThrowsAndWritesNothing) {
     PageFixture page;
-    try {
-        page.contents.showText(utf16("x"));
-        FAIL() << "expected an exception";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), NO_FONT);
-    }
+    EXPECT_THROW_MSG(page.contents.showText(utf16("x")), std::runtime_error, NO_FONT);
     // Font details alone are not enough: showText needs the Font that splits the text.
     auto helvetica = page.font("Helvetica");
     page.contents.setFontAndSize(helvetica.get(), 10);
@@ -231,12 +227,7 @@ TEST(TextShowingTest, ShowTextWithAFontOfNoDetailsThrowsAndWritesNothing) {
     PageFixture page;
     Font empty(12);
     page.contents.setFont(&empty);
-    try {
-        page.contents.showText(utf16("Hello"));
-        FAIL() << "expected an exception";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), NO_FONT);
-    }
+    EXPECT_THROW_MSG(page.contents.showText(utf16("Hello")), std::runtime_error, NO_FONT);
     EXPECT_EQ(page.all(), " q\n");
     // Empty text shows nothing and needs no font.
     EXPECT_NO_THROW(page.contents.showText(icu::UnicodeString()));
@@ -282,12 +273,8 @@ TEST(TextShowingTest, AlignedAndRotatedTextPlacement) {
 
 TEST(TextShowingTest, AlignedTextWithoutFontThrowsAndWritesNothing) {
     PageFixture page;
-    try {
-        page.contents.showTextAligned(1, utf16("x"), 10, 10, 45);
-        FAIL() << "expected an exception";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), NO_FONT);
-    }
+    EXPECT_THROW_MSG(page.contents.showTextAligned(1, utf16("x"), 10, 10, 45), std::runtime_error,
+                     NO_FONT);
     EXPECT_EQ(page.all(), " q\n");
 }
 

@@ -1,5 +1,6 @@
 #include "ink_text_fixture.h"
 
+#include "ExpectThrowMsg.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFPage.h"
 #include "keelson/PageResources.h"
@@ -156,12 +157,8 @@ TEST(TextStateTest, ResetForgetsTheFont) {
     Keelson::Font font({helvetica}, 12);
     page.contents.setFont(&font);
     page.contents.reset();
-    try {
-        page.contents.showText(inktext::utf16("x"));
-        FAIL() << "showText after reset must throw";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Font and size must be set before writing any text");
-    }
+    EXPECT_THROW_MSG(page.contents.showText(inktext::utf16("x")), std::runtime_error,
+                     "Font and size must be set before writing any text");
 }
 
 } // namespace

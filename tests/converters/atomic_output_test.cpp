@@ -1,12 +1,12 @@
+#include "TempDir.h"
 #include "atomic_output.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace Converter;
-using namespace TestFixtures;
+using namespace TestSupport;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
 #include "child_process.h"
-#include "temp_dir.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@ public:
 
     ConverterHarness(); // points DROPVERTER_USER_HIVE of this process at the private hive
 
-    const TestFixtures::TempDir& dir() const { return m_dir; }
+    const TestSupport::TempDir& dir() const { return m_dir; }
     std::string file(const std::string& name) const { return m_dir.file(name); }
     static std::string program(const std::string& name); // in the installation folder
 
@@ -41,7 +41,7 @@ private:
     void storeBinary(const char* subkey, const char* value,
                      const std::vector<std::uint8_t>& bytes) const;
 
-    TestFixtures::TempDir m_dir;
+    TestSupport::TempDir m_dir;
     std::string m_tables;
     std::string m_scratch;
 };

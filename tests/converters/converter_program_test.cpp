@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace TestFixtures;
+using namespace TestSupport;
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include "TempDir.h"
 #include "child_process.h"
 #include "drawn_pdf.h"
 #include "pdf_document.h"
 #include "reading_text.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class LayoutPdfTest : public testing::Test {
 protected:
     std::unique_ptr<PdfDocument> open(const std::vector<Page>& pages) {
         const std::string path = dir.file("page" + std::to_string(++count) + ".pdf");
-        TestFixtures::writeFile(path, makePdf(pages));
+        TestSupport::writeFile(path, makePdf(pages));
         PdfDocument::OpenError error = PdfDocument::OpenError::None;
         auto document = PdfDocument::open(path, "", error);
         EXPECT_EQ(error, PdfDocument::OpenError::None);
@@ -47,7 +47,7 @@ protected:
         return document ? document->analysePage(0, withImages) : PageLayout();
     }
 
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     int count = 0;
 };
 
@@ -264,11 +264,11 @@ TEST_F(LayoutPdfTest, JpegImagesKeepTheirStoredBytes) {
     red.width = red.height = 16;
     red.content = "1 0 0 rg\n" + rect(0, 0, 16, 16, "f");
     const std::string source = dir.file("red.pdf");
-    TestFixtures::writeFile(source, makePdf({red}));
+    TestSupport::writeFile(source, makePdf({red}));
     const TestFixtures::ExitStatus made = TestFixtures::runProgram(
         {"pdftoppm", "-jpeg", "-r", "72", "-singlefile", source, dir.file("red")});
     ASSERT_TRUE(made.exited && made.code == 0);
-    const std::string jpeg = TestFixtures::readFile(dir.file("red.jpg"));
+    const std::string jpeg = TestSupport::readFile(dir.file("red.jpg"));
     ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
 
     Page page;
@@ -338,7 +338,7 @@ TEST_F(LayoutPdfTest, RegionsRenderToPng) {
 
 TEST_F(LayoutPdfTest, OpenErrorsAreTold) {
     const std::string text = dir.file("text.pdf");
-    TestFixtures::writeFile(text, "this is not a PDF");
+    TestSupport::writeFile(text, "this is not a PDF");
     PdfDocument::OpenError error = PdfDocument::OpenError::None;
     EXPECT_FALSE(PdfDocument::open(text, "", error));
     EXPECT_EQ(error, PdfDocument::OpenError::NotPdf);

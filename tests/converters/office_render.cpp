@@ -1,5 +1,6 @@
 #include "office_render.h"
 
+#include "Pnm.h"
 #include "child_process.h"
 
 #include <cstdlib>
@@ -32,22 +33,22 @@ std::string unescapeXml(std::string text) {
 
 } // namespace
 
-std::string convertRtf(const TestFixtures::TempDir& dir, const std::string& name,
+std::string convertRtf(const TestSupport::TempDir& dir, const std::string& name,
                        const std::string& rtf, const std::string& format) {
     const std::string source = dir.file(name + ".rtf");
-    TestFixtures::writeFile(source, rtf);
+    TestSupport::writeFile(source, rtf);
     const std::string profile = "-env:UserInstallation=file://" + dir.file("office-profile");
     const TestFixtures::ExitStatus status =
         TestFixtures::runProgram({"soffice", profile, "--headless", "--norestore", "--convert-to",
                                   format, "--outdir", dir.path(), source});
     const std::string converted = dir.file(name + "." + format);
-    if (!status.exited || status.code != 0 || !TestFixtures::fileExists(converted)) {
+    if (!status.exited || status.code != 0 || !TestSupport::fileExists(converted)) {
         throw std::runtime_error("LibreOffice did not convert " + source + " to " + format);
     }
-    return TestFixtures::readFile(converted);
+    return TestSupport::readFile(converted);
 }
 
-RenderedDocument::RenderedDocument(const TestFixtures::TempDir& dir, const std::string& name,
+RenderedDocument::RenderedDocument(const TestSupport::TempDir& dir, const std::string& name,
                                    const std::string& rtf)
     : m_dir(dir), m_pdf(dir.file(name + ".pdf")) {
     convertRtf(dir, name, rtf, "pdf");
@@ -64,7 +65,7 @@ std::string RenderedDocument::run(const std::vector<std::string>& argv) const {
     if (!status.exited || status.code != 0) {
         throw std::runtime_error("failed: " + command);
     }
-    return TestFixtures::readFile(output);
+    return TestSupport::readFile(output);
 }
 
 std::vector<PageSize> RenderedDocument::pageSizes() const {
@@ -128,22 +129,14 @@ unsigned RenderedDocument::pixel(int page, double x, double y) const {
     const std::string number = std::to_string(page + 1);
     const std::string prefix = m_dir.file("page");
     run({"pdftoppm", "-r", "72", "-f", number, "-l", number, "-singlefile", m_pdf, prefix});
-    const std::string image = TestFixtures::readFile(prefix + ".ppm");
-    // P6 header: magic, width, height, maximum value, each followed by white space.
-    std::istringstream header(image);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    header >> magic >> width >> height >> maximum;
-    const auto data = static_cast<std::size_t>(header.tellg()) + 1;
+    const TestSupport::PnmImage image = TestSupport::readPnm(prefix + ".ppm");
     const int column = static_cast<int>(x), row = static_cast<int>(y);
-    if (magic != "P6" || column < 0 || row < 0 || column >= width || row >= height) {
+    if (image.channels != 3 || column < 0 || row < 0 || column >= image.width ||
+        row >= image.height) {
         throw std::runtime_error("no pixel at that place of " + prefix + ".ppm");
     }
-    const std::size_t at = data + (static_cast<std::size_t>(row) * width + column) * 3;
-    const auto channel = [&](std::size_t offset) {
-        return static_cast<unsigned>(static_cast<unsigned char>(image[at + offset]));
-    };
-    return channel(0) << 16 | channel(1) << 8 | channel(2);
+    return image.sample(column, row, 0) << 16 | image.sample(column, row, 1) << 8 |
+           image.sample(column, row, 2);
 }
 
 } // namespace OfficeRender

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <string>
 #include <vector>
@@ -26,13 +26,13 @@ struct PlacedWord {
 
 // Writes rtf as <name>.rtf into dir and has LibreOffice Writer convert it to another format
 // ("fodt": its flat XML document); returns the converted file's bytes.
-std::string convertRtf(const TestFixtures::TempDir& dir, const std::string& name,
+std::string convertRtf(const TestSupport::TempDir& dir, const std::string& name,
                        const std::string& rtf, const std::string& format);
 
 class RenderedDocument {
 public:
     // Writes rtf as <name>.rtf into dir and converts it; throws std::runtime_error on failure.
-    RenderedDocument(const TestFixtures::TempDir& dir, const std::string& name,
+    RenderedDocument(const TestSupport::TempDir& dir, const std::string& name,
                      const std::string& rtf);
 
     const std::string& pdfPath() const { return m_pdf; }
@@ -47,7 +47,7 @@ public:
 private:
     std::string run(const std::vector<std::string>& argv) const; // standard output of a tool
 
-    const TestFixtures::TempDir& m_dir;
+    const TestSupport::TempDir& m_dir;
     std::string m_pdf;
 };
 

@@ -1,7 +1,7 @@
+#include "TempDir.h"
 #include "pdf_builder.h"
 #include "pdf_text.h"
 #include "reading_text.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 using namespace Converter;
 using namespace TestFixtures;
+using namespace TestSupport;
 
 namespace {
 

@@ -44,7 +44,7 @@ protected:
         const TestFixtures::ExitStatus status =
             m_harness.convert(ConverterHarness::program("Outdoc.exe"), m_source, output);
         EXPECT_TRUE(status.exited && status.code == 0);
-        m_rtf = TestFixtures::readFile(output);
+        m_rtf = TestSupport::readFile(output);
         return std::make_unique<RenderedDocument>(m_harness.dir(), name, m_rtf);
     }
 
@@ -165,7 +165,7 @@ TEST(RtfQuotationTest, ShippedQuotationSampleHoldsARealTable) {
     ASSERT_EQ(TestFixtures::runProgram({DROPVERTER_SAMPLE_PROGRAM, source}).code, 0);
     const std::string output = harness.file("quotation.doc");
     ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
-    const std::string rtf = TestFixtures::readFile(output);
+    const std::string rtf = TestSupport::readFile(output);
     int rows = 0;
     for (auto at = rtf.find("\\row\n"); at != std::string::npos; at = rtf.find("\\row\n", at + 1)) {
         ++rows;
@@ -208,14 +208,14 @@ namespace {
 TEST(RtfPicturesTest, ImagesOfThePageArePicturesAtTheirPlace) {
     ConverterHarness harness;
     const std::string source = harness.file("logo.pdf");
-    TestFixtures::writeFile(source, imagePagePdf(0x00A0FF, 300, 400, 120, 60));
+    TestSupport::writeFile(source, imagePagePdf(0x00A0FF, 300, 400, 120, 60));
     for (const std::uint32_t mode : {0u, 1u}) {
         SCOPED_TRACE(mode == 0 ? "standard" : "layout priority");
         harness.storeReadOption("", mode);
         const std::string name = "logo" + std::to_string(mode);
         const std::string output = harness.file(name + ".doc");
         ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
-        const std::string rtf = TestFixtures::readFile(output);
+        const std::string rtf = TestSupport::readFile(output);
         EXPECT_NE(rtf.find("\\pngblip\\picw8\\pich8\\picwgoal2400\\pichgoal1200"),
                   std::string::npos);
         const RenderedDocument rendered(harness.dir(), name, rtf);
@@ -236,7 +236,7 @@ TEST(RtfPagesTest, EachPageKeepsItsSizeAndOrientation) {
     writeLandscapeSamplePdf(source);
     const std::string output = harness.file("pages.doc");
     ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
-    const std::string rtf = TestFixtures::readFile(output);
+    const std::string rtf = TestSupport::readFile(output);
     EXPECT_NE(rtf.find("\\lndscpsxn"), std::string::npos);
     const RenderedDocument rendered(harness.dir(), "pages", rtf);
     const std::vector<OfficeRender::PageSize> sizes = rendered.pageSizes();
@@ -265,8 +265,8 @@ namespace {
 TEST(RtfVerticalTest, VerticalPdfTextStaysVertical) {
     ConverterHarness harness;
     const std::string source = harness.file("vertical.pdf");
-    TestFixtures::writeFile(source, TestFixtures::makeTextPdf({{"縦書きの文章", "二行目です"}},
-                                                              TestFixtures::Writing::Vertical));
+    TestSupport::writeFile(source, TestFixtures::makeTextPdf({{"縦書きの文章", "二行目です"}},
+                                                             TestFixtures::Writing::Vertical));
     struct Case {
         const char* name;
         std::uint32_t mode;
@@ -284,7 +284,7 @@ TEST(RtfVerticalTest, VerticalPdfTextStaysVertical) {
         const std::string name = "vertical" + std::to_string(c.mode);
         const std::string output = harness.file(name + ".doc");
         ASSERT_EQ(harness.convert(ConverterHarness::program("Outdoc.exe"), source, output).code, 0);
-        const std::string rtf = TestFixtures::readFile(output);
+        const std::string rtf = TestSupport::readFile(output);
         EXPECT_NE(rtf.find(c.keyword), std::string::npos);
         const RenderedDocument rendered(harness.dir(), name, rtf);
         const std::vector<PlacedWord> words = rendered.words();

@@ -1,7 +1,7 @@
 // The RTF the serializer writes, read back by LibreOffice Writer (converted to PDF) and poppler.
+#include "TempDir.h"
 #include "office_render.h"
 #include "rtf_serializer.h"
-#include "temp_dir.h"
 #include "test_png.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST(RtfRenderTest, PagesKeepTheirSizeOrientationAndJapaneseText) {
     letter.blocks.push_back(paragraphOf(u"Letter"));
     document.sections = {portrait, landscape, letter};
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "pages", serialize(document));
     const std::vector<OfficeRender::PageSize> sizes = rendered.pageSizes();
     ASSERT_EQ(sizes.size(), 3u);
@@ -116,7 +116,7 @@ TEST(RtfRenderTest, TableKeepsCellOrderAndMergedCells) {
     section.blocks.push_back(grid);
     section.blocks.push_back(paragraphOf(u"After"));
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "table", serialize(Document{{section}}));
     const std::vector<PlacedWord> words = rendered.words();
     const PlacedWord& name = findWord(words, "品名");
@@ -160,7 +160,7 @@ TEST(RtfRenderTest, SectionColumnsBelowAHeadingOnTheSamePage) {
     unequal.blocks = {paragraphOf(u"Narrow"), paragraphOf(u"Wide")};
     std::get<Paragraph>(unequal.blocks[1]).columnBreakBefore = true;
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "columns",
                                     serialize(Document{{heading, section, unequal}}));
     EXPECT_EQ(rendered.pageSizes().size(), 1u);
@@ -192,7 +192,7 @@ TEST(RtfRenderTest, TextBoxesSitAtTheirPlaceOnThePage) {
     bottomLeft.paragraphs.push_back(paragraphOf(u"二行目"));
     section.anchored = {topRight, bottomLeft};
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "boxes", serialize(Document{{section}}));
     const std::vector<PlacedWord> words = rendered.words();
     const PlacedWord& first = findWord(words, "TopRight");
@@ -217,7 +217,7 @@ TEST(RtfRenderTest, DrawingObjectsPaintTheirColoursInPlace) {
         Polyline{{{300, 400}, {500, 400}, {400, 550}}, true, std::nullopt, Colour{0, 200, 0}});
     section.anchored.push_back(Ellipse{{100, 600, 100, 100}, std::nullopt, Colour{255, 200, 0}});
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "shapes", serialize(Document{{section}}));
     EXPECT_TRUE(near(rendered.pixel(0, 150, 125), 0xFF0000))
         << std::hex << rendered.pixel(0, 150, 125);
@@ -240,7 +240,7 @@ TEST(RtfRenderTest, PicturesInlineAndPositioned) {
     section.anchored.push_back(PositionedPicture{
         {PictureFormat::Png, solidPng(10, 10, 0xFF00FF), 10, 10}, {300, 500, 100, 100}});
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "pictures", serialize(Document{{section}}));
     EXPECT_EQ(rendered.imageCount(), 2);
     EXPECT_TRUE(near(rendered.pixel(0, 350, 550), 0xFF00FF))
@@ -259,7 +259,7 @@ TEST(RtfRenderTest, VerticalSectionSetsTextTopToBottom) {
     vertical.vertical = true;
     vertical.blocks = {paragraphOf(u"縦書きです")};
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "vertical", serialize(Document{{horizontal, vertical}}));
     const std::vector<PlacedWord> words = rendered.words();
     const PlacedWord& flat = findWord(words, "横書きです");
@@ -289,7 +289,7 @@ TEST(RtfRenderTest, VerticalAndTurnedTextBoxes) {
     turned.paragraphs.push_back(paragraphOf(u"Turned"));
     section.anchored = {vertical, turned};
 
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const RenderedDocument rendered(dir, "turned", serialize(Document{{section}}));
     const std::vector<PlacedWord> words = rendered.words();
     const PlacedWord& first = findWord(words, "縦");
@@ -339,7 +339,7 @@ TEST(RtfRenderTest, OfficeReadsTheFontsByTheirJapaneseNames) {
         format.size = c.size;
         section.blocks.push_back(paragraphOf(u"Latin 日本語", format));
     }
-    const TestFixtures::TempDir dir;
+    const TestSupport::TempDir dir;
     const std::string document =
         OfficeRender::convertRtf(dir, "fonts", serialize(Document{{section}}), "fodt");
     for (const Case& c : cases) {

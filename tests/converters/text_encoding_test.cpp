@@ -1,6 +1,6 @@
+#include "TempDir.h"
 #include "child_process.h"
 #include "document_writer.h"
-#include "temp_dir.h"
 #include "text_encoder.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(TextEncodingTest, ShiftJisIsWindowsCodePage932) {
 // Windows picks the IBM extension code (FA40-FC4B) for a kanji that also has an NEC-selected
 // code (ED40-EEFC): Python picks the NEC code, Windows the IBM one; both read back alike.
 TEST(TextEncodingTest, AgreesWithPythonsCodePage932) {
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string chars = dir.file("chars.txt"), bytes = dir.file("bytes.txt");
     const std::string script = "import sys\n"
                                "cs, bs = [], []\n"
@@ -68,8 +68,8 @@ TEST(TextEncodingTest, AgreesWithPythonsCodePage932) {
         TestFixtures::runProgram({"python3", "-c", script, chars, bytes});
     ASSERT_TRUE(status.exited && status.code == 0) << "python3 is needed for this test";
 
-    std::istringstream charLines(TestFixtures::readFile(chars));
-    std::istringstream byteLines(TestFixtures::readFile(bytes));
+    std::istringstream charLines(TestSupport::readFile(chars));
+    std::istringstream byteLines(TestSupport::readFile(bytes));
     TextEncoder encoder(TextEncoding::ShiftJis);
     std::string character, expected;
     int compared = 0, ibmForNec = 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 using namespace TestFixtures;
+using namespace TestSupport;
 using namespace DrawnPdf;
 
 namespace {

@@ -1,5 +1,5 @@
+#include "TempDir.h"
 #include "compound_file.h"
-#include "temp_dir.h"
 #include "xls_readback.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 using namespace Converter::Xls;
-using TestFixtures::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(CompoundFileTest, StreamsReadBackByName) {
     const std::string bytes = buildCompoundFile(streams);
     EXPECT_EQ(bytes.size() % 512, 0u);
     const std::string path = dir.file("streams.cfb");
-    TestFixtures::writeFile(path, bytes);
+    TestSupport::writeFile(path, bytes);
     for (const CompoundStream& stream : streams) {
         SCOPED_TRACE(stream.name);
         EXPECT_EQ(XlsReadback::readStreamWithXlrd(path, stream.name, dir), stream.data);
@@ -49,7 +49,7 @@ TEST(CompoundFileTest, LargeStreamNeedsAnExtendedSectorList) {
     };
     ASSERT_GT(headerWord(0x2C), 109u); // allocation table sectors
     ASSERT_EQ(headerWord(0x48), 1u);   // one extension sector
-    TestFixtures::writeFile(path, bytes);
+    TestSupport::writeFile(path, bytes);
     EXPECT_TRUE(XlsReadback::readStreamWithXlrd(path, "Workbook", dir) == data);
 }
 

@@ -1,5 +1,5 @@
+#include "TempDir.h"
 #include "page_sheet.h"
-#include "temp_dir.h"
 #include "xls_readback.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Converter::Xls;
-using TestFixtures::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -115,7 +115,7 @@ using Kind = Layout::FlowItem::Kind;
 
 std::vector<std::string> readBack(const Workbook& book, const TempDir& dir) {
     const std::string path = dir.file("page.xls");
-    TestFixtures::writeFile(path, book.fileBytes());
+    TestSupport::writeFile(path, book.fileBytes());
     return XlsReadback::readWithXlrd(path, dir);
 }
 

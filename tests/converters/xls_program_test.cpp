@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace TestFixtures;
+using namespace TestSupport;
 
 namespace {
 

@@ -23,7 +23,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 } // namespace
 
-std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestFixtures::TempDir& dir,
+std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestSupport::TempDir& dir,
                                       bool withStyles) {
     const std::string output = dir.file("xlrd-dump.txt");
     std::vector<std::string> command = {kPython, XLS_DUMP_SCRIPT, xlsPath, output};
@@ -32,12 +32,12 @@ std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestFixt
     }
     const TestFixtures::ExitStatus status = TestFixtures::runProgram(command);
     EXPECT_TRUE(status.exited && status.code == 0) << "xlrd could not read " << xlsPath;
-    return TestFixtures::fileExists(output) ? linesOf(TestFixtures::readFile(output))
-                                            : std::vector<std::string>{};
+    return TestSupport::fileExists(output) ? linesOf(TestSupport::readFile(output))
+                                           : std::vector<std::string>{};
 }
 
 std::string readStreamWithXlrd(const std::string& compoundPath, const std::string& streamName,
-                               const TestFixtures::TempDir& dir) {
+                               const TestSupport::TempDir& dir) {
     const std::string output = dir.file("stream.bin");
     const std::string script = "import sys, xlrd.compdoc\n"
                                "doc = xlrd.compdoc.CompDoc(open(sys.argv[1], 'rb').read())\n"
@@ -46,11 +46,11 @@ std::string readStreamWithXlrd(const std::string& compoundPath, const std::strin
         TestFixtures::runProgram({kPython, "-c", script, compoundPath, streamName, output});
     EXPECT_TRUE(status.exited && status.code == 0)
         << "xlrd could not read stream " << streamName << " of " << compoundPath;
-    return TestFixtures::fileExists(output) ? TestFixtures::readFile(output) : std::string();
+    return TestSupport::fileExists(output) ? TestSupport::readFile(output) : std::string();
 }
 
 std::map<std::string, std::string> convertWithCalc(const std::string& xlsPath,
-                                                   const TestFixtures::TempDir& dir) {
+                                                   const TestSupport::TempDir& dir) {
     const std::string outdir = dir.file("calc-csv");
     std::filesystem::create_directories(outdir);
     // comma, double quote, UTF-8, from line 1, cells as shown, every sheet to its own file
@@ -65,7 +65,7 @@ std::map<std::string, std::string> convertWithCalc(const std::string& xlsPath,
     for (const auto& entry : std::filesystem::directory_iterator(outdir)) {
         const std::string name = entry.path().stem().string();
         if (name.rfind(stem, 0) == 0) {
-            sheets[name.substr(stem.size())] = TestFixtures::readFile(entry.path().string());
+            sheets[name.substr(stem.size())] = TestSupport::readFile(entry.path().string());
         }
     }
     EXPECT_FALSE(sheets.empty()) << "Calc wrote no CSV for " << xlsPath;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <map>
 #include <string>
@@ -12,15 +12,15 @@ namespace XlsReadback {
 
 // The facts xlrd reads, one a line (see xls_dump.py), with the cells' looks and the rows' heights
 // when withStyles; a failed run fails the test.
-std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestFixtures::TempDir& dir,
+std::vector<std::string> readWithXlrd(const std::string& xlsPath, const TestSupport::TempDir& dir,
                                       bool withStyles = false);
 
 // The bytes xlrd reads from the named stream of a compound file.
 std::string readStreamWithXlrd(const std::string& compoundPath, const std::string& streamName,
-                               const TestFixtures::TempDir& dir);
+                               const TestSupport::TempDir& dir);
 
 // Every sheet as Calc exports it to CSV in UTF-8 with cells as shown, by sheet name.
 std::map<std::string, std::string> convertWithCalc(const std::string& xlsPath,
-                                                   const TestFixtures::TempDir& dir);
+                                                   const TestSupport::TempDir& dir);
 
 } // namespace XlsReadback

@@ -1,5 +1,5 @@
+#include "TempDir.h"
 #include "number_recogniser.h"
-#include "temp_dir.h"
 #include "workbook.h"
 #include "xls_readback.h"
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Converter::Xls;
-using TestFixtures::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -31,7 +31,7 @@ void put(Worksheet& sheet, int row, int column, const char* text, CellStyle styl
 
 std::string save(const Workbook& book, const TempDir& dir, const std::string& name) {
     const std::string path = dir.file(name);
-    TestFixtures::writeFile(path, book.fileBytes());
+    TestSupport::writeFile(path, book.fileBytes());
     return path;
 }
 

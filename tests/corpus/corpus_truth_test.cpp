@@ -5,8 +5,9 @@
 #include <corpus.h>
 #include <scores.h>
 
+#include "ExpectThrowMsg.h"
+#include "TempDir.h"
 #include "child_process.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using namespace Corpus;
 class CorpusTruthTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = new TestFixtures::TempDir();
+        s_dir = new TestSupport::TempDir();
         s_files = new std::vector<CorpusFile>(writeCorpus(s_dir->path()));
     }
     static void TearDownTestSuite() {
@@ -40,7 +41,7 @@ protected:
         const TestFixtures::ExitStatus status = TestFixtures::runProgram(
             {"pdftotext", "-raw", "-enc", "UTF-8", "-f", number, "-l", number, pdf, out});
         EXPECT_TRUE(status.exited && status.code == 0) << pdf;
-        return withoutBlanks(TestFixtures::readFile(out));
+        return withoutBlanks(TestSupport::readFile(out));
     }
 
     static std::string pdfInfo(const std::string& pdf) {
@@ -48,14 +49,14 @@ protected:
         const TestFixtures::ExitStatus status =
             TestFixtures::runProgram({"sh", "-c", "pdfinfo -f 1 -l 99 \"$0\" > \"$1\"", pdf, out});
         EXPECT_TRUE(status.exited && status.code == 0) << pdf;
-        return TestFixtures::readFile(out);
+        return TestSupport::readFile(out);
     }
 
-    static TestFixtures::TempDir* s_dir;
+    static TestSupport::TempDir* s_dir;
     static std::vector<CorpusFile>* s_files;
 };
 
-TestFixtures::TempDir* CorpusTruthTest::s_dir = nullptr;
+TestSupport::TempDir* CorpusTruthTest::s_dir = nullptr;
 std::vector<CorpusFile>* CorpusTruthTest::s_files = nullptr;
 
 // Text in compatibility form: poppler reports the characters of a vertical font in their
@@ -207,7 +208,7 @@ TEST_F(CorpusTruthTest, FauxBoldTextIsShownTwice) {
         const TestFixtures::ExitStatus status = TestFixtures::runProgram(
             {"qpdf", "--qdf", "--object-streams=disable", pdf, "--pages", pdf, number, "--", out});
         EXPECT_TRUE(status.exited && status.code == 0);
-        const std::string bytes = TestFixtures::readFile(out);
+        const std::string bytes = TestSupport::readFile(out);
         int count = 0;
         for (std::size_t at = bytes.find("<54c1540d> Tj"); at != std::string::npos;
              at = bytes.find("<54c1540d> Tj", at + 1)) {
@@ -246,15 +247,10 @@ TEST_F(CorpusTruthTest, TheGroundTruthBesideEachPdfReadsBackTheSame) {
 }
 
 TEST(CorpusTruthFileTest, BadGroundTruthIsAnErrorNamingTheFile) {
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string path = dir.file("broken.json");
-    TestFixtures::writeFile(path, "{\"file\": \"x.pdf\", \"pages\": [{\"number\": 1}]}");
-    try {
-        readTruth(path);
-        FAIL() << "a page without its fields was accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-    }
+    TestSupport::writeFile(path, "{\"file\": \"x.pdf\", \"pages\": [{\"number\": 1}]}");
+    EXPECT_THROW_CONTAINING(readTruth(path), std::runtime_error, path);
     EXPECT_THROW(readTruth(dir.file("missing.json")), std::runtime_error);
     EXPECT_THROW(readCorpus(dir.path()), std::runtime_error);
 }

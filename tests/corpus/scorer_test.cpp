@@ -5,8 +5,9 @@
 #include <found_output.h>
 #include <scores.h>
 
+#include "ExpectThrowMsg.h"
+#include "TempDir.h"
 #include "child_process.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ std::string perfectText(const TruthDocument& truth) {
 }
 
 TEST(ScorerTest, APerfectOutputOfTheCorpusScoresOneAndAWrongOneScoresItsFaults) {
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     for (const CorpusFile& file : writeCorpus(dir.path())) {
         SCOPED_TRACE(file.pdfPath);
         const Score perfect =
@@ -280,7 +281,7 @@ TEST(ScorerTest, APerfectOutputOfTheCorpusScoresOneAndAWrongOneScoresItsFaults) 
 }
 
 TEST(ScorerTest, TextInEveryEncodingOfTheTextOptionReadsTheSame) {
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string utf8 = "品名  金額\r\n髙橋  ①\r\n";
     const std::vector<std::pair<std::string, std::string>> files = {
         {"utf8.txt", utf8},
@@ -295,7 +296,7 @@ TEST(ScorerTest, TextInEveryEncodingOfTheTextOptionReadsTheSame) {
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
-        TestFixtures::writeFile(dir.file(name), bytes);
+        TestSupport::writeFile(dir.file(name), bytes);
         const FoundOutput output = readTextOutput(dir.file(name));
         ASSERT_EQ(output.sheets.at(0).size(), 2u);
         EXPECT_EQ(output.sheets[0][0].at(0).text, "品名");
@@ -308,8 +309,8 @@ TEST(ScorerTest, TextInEveryEncodingOfTheTextOptionReadsTheSame) {
 
 // A real Excel 97-2003 workbook: LibreOffice Calc turns a CSV into one, python3-xlrd reads it.
 TEST(ScorerTest, AWorkbookIsReadWithTypedCells) {
-    TestFixtures::TempDir dir;
-    TestFixtures::writeFile(
+    TestSupport::TempDir dir;
+    TestSupport::writeFile(
         dir.file("small.csv"),
         "見出し,,\n,,\n品名,数量,金額\nPDF変換ライセンス,10,120000\n合計,,-500\n");
     const TestFixtures::ExitStatus status = TestFixtures::runProgram(
@@ -329,13 +330,9 @@ TEST(ScorerTest, AWorkbookIsReadWithTypedCells) {
     EXPECT_NE(output.text.find("PDF変換ライセンス\t10\t120000"), std::string::npos) << output.text;
 
     // What today's converter writes: Excel 2003 XML under an .xls name is no workbook.
-    TestFixtures::writeFile(dir.file("xml.xls"), "<?xml version=\"1.0\"?>\n<Workbook/>\n");
-    try {
-        readXlsOutput(dir.file("xml.xls"), TEXTORRA_XLS_CELLS_SCRIPT);
-        FAIL() << "XML under an .xls name was read as a workbook";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(dir.file("xml.xls")), std::string::npos);
-    }
+    TestSupport::writeFile(dir.file("xml.xls"), "<?xml version=\"1.0\"?>\n<Workbook/>\n");
+    EXPECT_THROW_CONTAINING(readXlsOutput(dir.file("xml.xls"), TEXTORRA_XLS_CELLS_SCRIPT),
+                            std::runtime_error, dir.file("xml.xls"));
 }
 
 // RTF text: every non-ASCII character as a \\uN? escape.
@@ -356,7 +353,7 @@ std::string rtfText(const std::string& utf8) {
 // A Word document's table, as LibreOffice Writer reads it: the merged cell keeps the cells
 // after it in their columns; text outside the table is a row of its own.
 TEST(ScorerTest, AWordDocumentsTablesAreReadAsCells) {
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 MS Gothic;}}\n\\pard " + rtfText("御見積書") +
         "\\par\n\\trowd\\cellx2500\\cellx4000\\cellx6000\n\\intbl " + rtfText("品名") + "\\cell " +
@@ -365,7 +362,7 @@ TEST(ScorerTest, AWordDocumentsTablesAreReadAsCells) {
         rtfText("PDF変換ライセンス") + "\\cell 10\\cell 120,000\\cell\\row\n" +
         "\\trowd\\clmgf\\cellx2500\\clmrg\\cellx4000\\cellx6000\n\\intbl " + rtfText("合計") +
         "\\cell\\cell " + rtfText("△500") + "\\cell\\row\n\\pard " + rtfText("以上") + "\\par}\n";
-    TestFixtures::writeFile(dir.file("small.doc"), rtf);
+    TestSupport::writeFile(dir.file("small.doc"), rtf);
     const TestFixtures::ExitStatus status = TestFixtures::runProgram(
         {"sh", "-c",
          "soffice -env:UserInstallation=file://$0/profile --headless --convert-to html "

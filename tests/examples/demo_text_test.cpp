@@ -1,4 +1,5 @@
 #include "DemoShapesAndText.h"
+#include "Pnm.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 
 using demo::FilledShapeSpots;
 
-using testsupport::run;
-using testsupport::TempDir;
+using TestSupport::runCommand;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -22,38 +23,34 @@ class LandscapePage {
 public:
     explicit LandscapePage(const std::string& pdf, const TempDir& folder) {
         std::string prefix = folder.file("landscape");
-        auto result = run("pdftoppm -r 72 -f 2 -l 2 -singlefile " + testsupport::quoted(pdf) + " " +
-                          testsupport::quoted(prefix));
+        auto result = runCommand("pdftoppm -r 72 -f 2 -l 2 -singlefile " +
+                                 TestSupport::quoted(pdf) + " " + TestSupport::quoted(prefix));
         if (result.exitCode != 0)
             throw std::runtime_error(result.output);
-        std::string data = testsupport::readFile(prefix + ".ppm");
-        std::istringstream header(data);
-        std::string magic;
-        int maximum = 0;
-        header >> magic >> width >> height >> maximum;
-        pixels = data.substr(static_cast<std::size_t>(header.tellg()) + 1);
+        image = TestSupport::readPnm(prefix + ".ppm");
+        width = image.width;
+        height = image.height;
     }
 
     std::array<int, 3> at(float x, float y) const {
-        auto column = static_cast<std::size_t>(x);
-        auto row = static_cast<std::size_t>(height - 1 - static_cast<int>(y));
-        std::size_t offset = 3 * (row * static_cast<std::size_t>(width) + column);
-        return {static_cast<unsigned char>(pixels[offset]),
-                static_cast<unsigned char>(pixels[offset + 1]),
-                static_cast<unsigned char>(pixels[offset + 2])};
+        const int column = static_cast<int>(x);
+        const int row = height - 1 - static_cast<int>(y);
+        return {static_cast<int>(image.sample(column, row, 0)),
+                static_cast<int>(image.sample(column, row, 1)),
+                static_cast<int>(image.sample(column, row, 2))};
     }
 
     int width = 0;
     int height = 0;
 
 private:
-    std::string pixels;
+    TestSupport::PnmImage image;
 };
 
 class DemoTextAndShapes : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto result = run(testsupport::quoted(demoProgram) + " " + testsupport::quoted(pdf));
+        auto result = runCommand(TestSupport::quoted(demoProgram) + " " + TestSupport::quoted(pdf));
         ASSERT_EQ(result.exitCode, 0) << result.output;
     }
 
@@ -62,12 +59,12 @@ protected:
 };
 
 TEST_F(DemoTextAndShapes, QpdfAcceptsTheDocument) {
-    auto check = testsupport::qpdfCheck(pdf);
+    auto check = TestSupport::qpdfCheck(pdf);
     EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
 TEST_F(DemoTextAndShapes, LatinAndJapaneseTextComeBack) {
-    auto text = run("pdftotext -enc UTF-8 " + testsupport::quoted(pdf) + " -");
+    auto text = runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(pdf) + " -");
     ASSERT_EQ(text.exitCode, 0) << text.output;
     for (const char* expected :
          {"Inkwright26: aligned left", "Inkwright26: centred", "Inkwright26: aligned right",

@@ -1,6 +1,6 @@
 // Data exchange between members and controls, in both directions.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Command routing, user input and the key filter of a dialog.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ TEST_F(FrameworkTest, DisabledOrHiddenControlsRefuseInput) {
         d.ShowDlgItem(IDC_DO, false);
         EXPECT_FALSE(d.UserClick(IDC_DO));
         EXPECT_FALSE(d.UserClick(999));
-        EXPECT_FALSE(d.UserEdit(IDC_READONLY, "changed"));
-        EXPECT_EQ(d.GetDlgItemText(IDC_READONLY), "fixed");
+        EXPECT_FALSE(d.UserEdit(IDC_FIXED, "changed"));
+        EXPECT_EQ(d.GetDlgItemText(IDC_FIXED), "固定");
         d.EnableDlgItem(IDC_NAME, false);
         EXPECT_FALSE(d.UserEdit(IDC_NAME, "x"));
     });

@@ -1,6 +1,6 @@
 // List and combo box operations.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 

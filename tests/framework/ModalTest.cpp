@@ -1,6 +1,6 @@
 // Modal runs: end codes, scripted answers, nested dialogs and message boxes.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 

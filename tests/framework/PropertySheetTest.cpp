@@ -1,6 +1,6 @@
 // Property sheets: pages created when first shown, Apply/OK/Cancel, and commands.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include "framework/PropertySheet.h"
 

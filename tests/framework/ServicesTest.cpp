@@ -1,6 +1,6 @@
 // Desktop services of the headless backend: folder chooser, "open", documents folder.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A worker thread's control calls and prompts are carried to the user-interface thread.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 

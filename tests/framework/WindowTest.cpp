@@ -1,6 +1,6 @@
 // Window state: caption, placement, system menu, styles and control geometry.
 
-#include "TestDialog.h"
+#include "FrameworkTest.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ TEST_F(ConversionEndToEndTest, EveryFormatFromOneRealPdf) {
         SCOPED_TRACE(c.output);
         const DropResult result = RunOnce(Options().Format(c.format), {source});
         EXPECT_EQ(result.lines.back(), kDone);
-        const std::string written = TestFixtures::readFile(file(c.output));
+        const std::string written = TestSupport::readFile(file(c.output));
         EXPECT_TRUE(Contains(written, c.marker)) << written.substr(0, 200);
         EXPECT_TRUE(Contains(written, "Quarterly")) << written.substr(0, 400);
     }
@@ -57,10 +57,10 @@ TEST_F(ConversionEndToEndTest, EncryptedPdfsConvertWithThePasswordsTyped) {
             "変換元ファイル：restricted.pdf", "変換先ファイル：restricted.txt", kDone, Separator(),
             "変換元ファイル：cancelled.pdf", "変換先ファイル：cancelled.txt", kCancelled,
             Separator(), "変換元ファイル：open.pdf", "変換先ファイル：open.txt", kDone}));
-    EXPECT_TRUE(Contains(TestFixtures::readFile(file("locked.txt")), "Locked report"));
-    EXPECT_TRUE(Contains(TestFixtures::readFile(file("restricted.txt")), "Restricted report"));
-    EXPECT_FALSE(TestFixtures::fileExists(file("cancelled.txt")));
-    EXPECT_TRUE(Contains(TestFixtures::readFile(file("open.txt")), "Open report"));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("locked.txt")), "Locked report"));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("restricted.txt")), "Restricted report"));
+    EXPECT_FALSE(TestSupport::fileExists(file("cancelled.txt")));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("open.txt")), "Open report"));
     EXPECT_EQ(StoredPasswordField(), std::string(33, '\0'));
 }
 
@@ -73,8 +73,8 @@ TEST_F(ConversionEndToEndTest, FolderTextFileAndPdfNamedTxtDroppedTogether) {
     const DropResult result = RunOnce(Options().Format(0), {folder, notes, disguised});
     EXPECT_EQ(result.lines, (std::vector<std::string>{"変換元ファイル：disguised.txt",
                                                       "変換先ファイル：disguised.doc", kDone}));
-    EXPECT_TRUE(Contains(TestFixtures::readFile(file("disguised.doc")), "Disguised document"));
-    EXPECT_FALSE(TestFixtures::fileExists(file("notes.doc")));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("disguised.doc")), "Disguised document"));
+    EXPECT_FALSE(TestSupport::fileExists(file("notes.doc")));
 }
 
 TEST_F(ConversionEndToEndTest, PdfBehindA128ByteHeader) {
@@ -84,7 +84,7 @@ TEST_F(ConversionEndToEndTest, PdfBehindA128ByteHeader) {
     ASSERT_EQ(result.lines.size(), 3u);
     EXPECT_EQ(result.lines[0], "変換元ファイル：macbinary.pdf");
     EXPECT_EQ(result.lines[2], kDone);
-    EXPECT_TRUE(Contains(TestFixtures::readFile(file("macbinary.txt")), "Behind a header"));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("macbinary.txt")), "Behind a header"));
 }
 
 TEST_F(ConversionEndToEndTest, AJapaneseNamedFileIntoAChosenFolder) {
@@ -94,7 +94,7 @@ TEST_F(ConversionEndToEndTest, AJapaneseNamedFileIntoAChosenFolder) {
     const DropResult result = RunOnce(Options().Folder(out + "/"), {source});
     EXPECT_EQ(result.lines, (std::vector<std::string>{"変換元ファイル：報告書.pdf",
                                                       "変換先ファイル：報告書.txt", kDone}));
-    EXPECT_TRUE(Contains(TestFixtures::readFile(out + "/報告書.txt"), "Japanese name"));
+    EXPECT_TRUE(Contains(TestSupport::readFile(out + "/報告書.txt"), "Japanese name"));
 }
 
 } // namespace

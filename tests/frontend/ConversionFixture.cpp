@@ -103,7 +103,7 @@ ConversionFixture::~ConversionFixture() {
 
 std::string ConversionFixture::MakeFile(const std::string& name, const std::string& bytes) const {
     const std::string path = m_dir.file(name);
-    TestFixtures::writeFile(path, bytes);
+    TestSupport::writeFile(path, bytes);
     return path;
 }
 

@@ -8,8 +8,8 @@
 #include "framework/headless/HeadlessBackend.h"
 #include "mainwindow/DropverterDlg.h"
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ protected:
 
     std::string StoredPasswordField() const;
 
-    TestFixtures::TempDir m_dir;
+    TestSupport::TempDir m_dir;
     fw::headless::HeadlessBackend m_backend;
     std::unique_ptr<fw::BackendScope> m_scope;
     CDropverterApp m_app;

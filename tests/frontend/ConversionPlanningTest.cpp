@@ -3,8 +3,8 @@
 #include "conversion/ConvertFormat.h"
 #include "conversion/OutputPlanning.h"
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <platform/path_helpers.h>
 
@@ -17,8 +17,8 @@
 
 namespace {
 
-using TestFixtures::TempDir;
-using TestFixtures::writeFile;
+using TestSupport::TempDir;
+using TestSupport::writeFile;
 
 TEST(ConvertFormatTableTest, FourRowsInListOrderThenTheEndRow) {
     ASSERT_EQ(ConvertFormatCount(), 4u);

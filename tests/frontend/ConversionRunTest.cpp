@@ -45,7 +45,7 @@ TEST_F(ConversionRunTest, FiveFilesTwoNotPdfCountToThreeWithTwoSeparators) {
                      "変換元ファイル：five.pdf", "変換先ファイル：five.txt", kDone}));
     EXPECT_EQ(result.status, kFinishedStatus);
     EXPECT_EQ(RecordedLaunches().size(), 3u);
-    EXPECT_EQ(TestFixtures::readFile(file("three.txt")), "converted " + paths[2] + "\n");
+    EXPECT_EQ(TestSupport::readFile(file("three.txt")), "converted " + paths[2] + "\n");
 }
 
 TEST_F(ConversionRunTest, EachLaunchGetsTheCommandLineOfItsFormat) {
@@ -173,7 +173,7 @@ TEST_F(ConversionRunTest, OverwriteAllOnTheSecondFileHoldsForThisRunOnly) {
     EXPECT_EQ(m_promptsSeen[1].text, "b");
     EXPECT_EQ(m_promptsSeen[2].text, "a");
     for (const char* name : {"a", "b", "c", "d"})
-        EXPECT_EQ(TestFixtures::readFile(file(std::string(name) + ".txt")).substr(0, 9),
+        EXPECT_EQ(TestSupport::readFile(file(std::string(name) + ".txt")).substr(0, 9),
                   "converted");
     EXPECT_EQ(results[1].lines,
               Lines({"変換元ファイル：a.pdf", "変換先ファイル：a.txt", kCancelled}));
@@ -201,9 +201,9 @@ TEST_F(ConversionRunTest, RenamingChangesTheTargetLineAndTheFileWritten) {
     const DropResult result = RunOnce(Options().Ask(), {source});
     EXPECT_EQ(result.lines,
               Lines({"変換元ファイル：report.pdf", "変換先ファイル：renamed.txt", kDone}));
-    EXPECT_EQ(TestFixtures::readFile(file("report.txt")), "keep me");
-    EXPECT_EQ(TestFixtures::readFile(file("taken.txt")), "also kept");
-    EXPECT_EQ(TestFixtures::readFile(file("renamed.txt")), "converted " + source + "\n");
+    EXPECT_EQ(TestSupport::readFile(file("report.txt")), "keep me");
+    EXPECT_EQ(TestSupport::readFile(file("taken.txt")), "also kept");
+    EXPECT_EQ(TestSupport::readFile(file("renamed.txt")), "converted " + source + "\n");
     const auto boxes = m_backend.messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "同名ファイルがあります。\ntaken.txt");
@@ -217,7 +217,7 @@ TEST_F(ConversionRunTest, CancelledSameNamePromptSkipsOnlyThatFile) {
     EXPECT_EQ(result.lines,
               Lines({"変換元ファイル：a.pdf", "変換先ファイル：a.txt", kCancelled, Separator(),
                      "変換元ファイル：b.pdf", "変換先ファイル：b.txt", kDone}));
-    EXPECT_EQ(TestFixtures::readFile(file("a.txt")), "old");
+    EXPECT_EQ(TestSupport::readFile(file("a.txt")), "old");
 }
 
 TEST_F(ConversionRunTest, ThePreviousFilesPasswordNeverReachesTheNextConverter) {
@@ -330,7 +330,7 @@ TEST_F(ConversionRunTest, SpecifiedFolderReceivesTheOutput) {
     const std::string source = MakePdf("a.pdf", "x");
     const DropResult result = RunOnce(Options().Format(0).Folder(out + "/"), {source});
     EXPECT_EQ(result.lines.back(), kDone);
-    EXPECT_EQ(TestFixtures::readFile(out + "/a.doc"), "converted " + source + "\n");
+    EXPECT_EQ(TestSupport::readFile(out + "/a.doc"), "converted " + source + "\n");
 }
 
 TEST_F(ConversionRunTest, AnOutputPathTooLongForThePlatformIsAnErrorNotACutPath) {
@@ -468,7 +468,7 @@ TEST_F(ConversionRunTest, TheAskSettingIsReadOnceWhenTheRunStarts) {
     ASSERT_EQ(m_promptsSeen.size(), 1u);
     EXPECT_EQ(m_promptsSeen[0].dialogId, res::IDD_PASSWORD);
     EXPECT_EQ(result.lines.back(), kDone);
-    EXPECT_EQ(TestFixtures::readFile(file("d.txt")), "converted " + notAsked[1] + "\n");
+    EXPECT_EQ(TestSupport::readFile(file("d.txt")), "converted " + notAsked[1] + "\n");
 }
 
 } // namespace

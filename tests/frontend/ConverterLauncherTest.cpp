@@ -1,6 +1,6 @@
 #include "launcher/ConverterLauncher.h"
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

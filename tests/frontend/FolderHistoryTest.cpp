@@ -2,7 +2,7 @@
 
 #include <platform/process.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/DropverterApp.h"
 #include "settings/SettingsKeys.h"
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
         return block;
     }
 
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     CDropverterApp app;
 };
 

@@ -2,8 +2,8 @@
 
 #include "conversion/PasswordQuery.h"
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using TestFixtures::TempDir;
+using TestSupport::TempDir;
 
 TEST(DecidePasswordTest, TheDecisionTable) {
     struct Case {
@@ -79,14 +79,14 @@ protected:
     static void SetUpTestSuite() {
         dir = new TempDir;
         plain = dir->file("plain.pdf");
-        TestFixtures::writeFile(plain, TestFixtures::makeTextPdf({{"Protected text"}}));
+        TestSupport::writeFile(plain, TestFixtures::makeTextPdf({{"Protected text"}}));
         ownerOnly = encrypt("owner-only.pdf", "", "owner", {"--modify=none"});
         userOwner = encrypt("user-owner.pdf", "user", "owner", {"--print=none"});
         userFull = encrypt("user-full.pdf", "user", "owner", {});
         exactly32 = encrypt("user-32.pdf", std::string(32, 'k'), "owner32", {});
         tooLong = encrypt("user-40.pdf", std::string(40, 'k'), "owner40", {});
         notPdf = dir->file("notes.txt");
-        TestFixtures::writeFile(notPdf, "not a pdf\n");
+        TestSupport::writeFile(notPdf, "not a pdf\n");
     }
     static void TearDownTestSuite() { delete dir; }
 

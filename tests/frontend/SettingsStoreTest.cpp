@@ -1,7 +1,7 @@
 #include "app/DropverterApp.h"
 #include "settings/SettingsKeys.h"
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "mainwindow/DropverterDlg.h"
 #include "settings/SettingsKeys.h"
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

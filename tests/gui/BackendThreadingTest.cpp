@@ -14,6 +14,9 @@
 #include <thread>
 
 namespace guitest {
+
+using namespace testdialog;
+
 namespace {
 
 TEST_F(QtBackendTest, CallFromTheUiThreadRunsInlineInsteadOfWaitingForItself) {

@@ -233,7 +233,7 @@ TEST_F(QtBackendTest, HelpPageOpensInOurViewerWithoutABrowser) {
         QString::fromUtf8("変換エラーの一覧")));
     viewer->close();
     // A folder or a missing page is still not opened.
-    EXPECT_FALSE(fw::OpenDocument(folder.path().string()));
+    EXPECT_FALSE(fw::OpenDocument(folder.path()));
     EXPECT_FALSE(fw::OpenDocument((folder / "missing.html").string()));
 }
 

@@ -25,6 +25,9 @@
 #include <thread>
 
 namespace guitest {
+
+using namespace testdialog;
+
 namespace {
 
 void Click(const TestDialog& dialog, int id) {
@@ -207,7 +210,7 @@ TEST_F(QtBackendTest, DroppedFileUrlsReachTheDialogOnlyWhileItAcceptsThem) {
     TempDir temp;
     const std::string first = (temp / "一.pdf").string();
     const std::string second = (temp / "two words.pdf").string();
-    TestDialog dialog;
+    TestDialog dialog(nullptr, kDropTargetTemplate);
     RunModal(dialog, [&] {
         QWidget* window = WindowOf(dialog);
         EXPECT_TRUE(window->acceptDrops());
@@ -313,7 +316,7 @@ TEST_F(QtBackendTest, DesktopServicesFailQuietlyOffscreenAndFindTheDocumentsFold
     TempDir home;
     std::filesystem::create_directories(home / "Documents");
     const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.path().string()));
+    qputenv("HOME", QByteArray::fromStdString(home.path()));
     qunsetenv("XDG_CONFIG_HOME");
     const auto documents = fw::DocumentsFolder();
     qputenv("HOME", oldHome);

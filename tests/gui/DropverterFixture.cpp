@@ -5,6 +5,8 @@
 
 #include <platform/registry.h>
 
+#include "RunCommand.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -25,15 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void RunCommand(const std::string& command) {
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("command failed: " + command);
-    }
-}
-
-std::string Quoted(const fs::path& path) {
-    std::string quoted = "'";
-    return quoted.append(path.string()).append("'");
+void RunOrThrow(const std::string& command) {
+    const TestSupport::CommandResult result = TestSupport::runCommand(command);
+    if (result.exitCode != 0)
+        throw std::runtime_error("command failed: " + command + "\n" + result.output);
 }
 
 void RegisterInstallFolder(const fs::path& folder) {
@@ -73,7 +70,8 @@ void DropverterTest::SetUp() {
     setenv("XDG_RUNTIME_DIR", (temp / "runtime").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (temp / "Documents").c_str(), 1);
     RegisterInstallFolder(installFolder);
-    RunCommand(std::string(INKWRIGHT26_DEMO) + " " + Quoted(temp / "sample.pdf") + " >/dev/null");
+    RunOrThrow(std::string(INKWRIGHT26_DEMO) + " " + TestSupport::quoted(temp / "sample.pdf") +
+               " >/dev/null");
 }
 
 void DropverterTest::TearDown() {
@@ -86,9 +84,9 @@ void DropverterTest::InstallSlowConverter(const std::string& name, int seconds) 
     fs::remove(script);
     // The process id file appears whole (renamed into place), then the shell becomes sleep.
     const fs::path pid = temp / (name + ".pid");
-    std::ofstream(script) << "#!/bin/sh\necho $$ > " << Quoted(pid.string() + ".part") << " && mv "
-                          << Quoted(pid.string() + ".part") << " " << Quoted(pid) << "\nexec sleep "
-                          << seconds << "\n";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > " << TestSupport::quoted(pid.string() + ".part")
+                          << " && mv " << TestSupport::quoted(pid.string() + ".part") << " "
+                          << TestSupport::quoted(pid) << "\nexec sleep " << seconds << "\n";
     fs::permissions(script, fs::perms::owner_all);
 }
 
@@ -100,8 +98,8 @@ fs::path DropverterTest::MakePdf(const std::string& name) const {
 
 fs::path DropverterTest::MakeLockedPdf(const std::string& name, const std::string& password) const {
     const fs::path path = inputs / name;
-    RunCommand("qpdf --encrypt " + password + " owner-" + password + " 256 -- " +
-               Quoted(temp / "sample.pdf") + " " + Quoted(path));
+    RunOrThrow("qpdf --encrypt " + password + " owner-" + password + " 256 -- " +
+               TestSupport::quoted(temp / "sample.pdf") + " " + TestSupport::quoted(path));
     return path;
 }
 

@@ -307,7 +307,7 @@ TEST_F(DropverterTest, BrowseChoosesTheOutputFolderInQtsFolderDialog) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             title = dialog->windowTitle();
-            dialog->setDirectory(QString::fromStdString(temp.path().string()));
+            dialog->setDirectory(QString::fromStdString(temp.path()));
             dialog->selectFile(QString::fromStdString(chosen.string()));
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);

@@ -7,6 +7,8 @@
 #include "qtbackend/QtBackend.h"
 #include "qtbackend/QtPeer.h"
 
+#include "TempDir.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -53,18 +55,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Types text into a widget key by key, as a keyboard (or input method) would; any script.
 void TypeText(QWidget* widget, const QString& text);
 
-// A fresh temporary folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TestSupport::TempDir;
 
 } // namespace guitest

@@ -3,19 +3,21 @@
 #include "keelson/PDFStream.h"
 #include "keelson/PageResources.h"
 
+#include "ExpectThrowMsg.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 using namespace Keelson;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -48,13 +50,13 @@ TEST(PDFDocument, WritesAFileThatQpdfAccepts) {
     const std::string path = dir.file("two-pages.pdf");
     document.save(path);
 
-    const auto check = testsupport::qpdfCheck(path);
+    const auto check = TestSupport::qpdfCheck(path);
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
         << check.output;
-    const auto pages = testsupport::run("qpdf --show-npages " + testsupport::quoted(path));
+    const auto pages = TestSupport::runCommand("qpdf --show-npages " + TestSupport::quoted(path));
     EXPECT_EQ(pages.output, "2\n");
-    const auto text = testsupport::run("pdftotext " + testsupport::quoted(path) + " -");
+    const auto text = TestSupport::runCommand("pdftotext " + TestSupport::quoted(path) + " -");
     EXPECT_NE(text.output.find("Hello"), std::string::npos) << text.output;
 }
 
@@ -114,12 +116,8 @@ TEST(PDFDocument, PagesCountFromOneAndMissingPagesAreReported) {
     EXPECT_EQ(turned->getRectangle().getHeight(), 200);
     EXPECT_EQ(turned->getRectangle().getRotation(), 90);
     EXPECT_EQ(page->getResource(), nullptr);
-    try {
-        document.getPage(3);
-        FAIL() << "page 3 does not exist";
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "No page 3 in the document, which has 2 pages.");
-    }
+    EXPECT_THROW_MSG(document.getPage(3), std::out_of_range,
+                     "No page 3 in the document, which has 2 pages.");
     EXPECT_THROW(document.getPage(0), std::out_of_range);
     EXPECT_THROW(document.createPage(Rectangle(0, 0, 10, 10, 45)), std::invalid_argument);
     EXPECT_THROW(document.addObject(nullptr), std::invalid_argument);
@@ -130,12 +128,7 @@ TEST(PDFDocument, SavingToAnUnwritablePlaceNamesThePathAndLeavesNothing) {
     PDFDocument document;
     document.createPage(Rectangle(0, 0, 10, 10));
     const std::string path = dir.file("missing-folder/out.pdf");
-    try {
-        document.save(path);
-        FAIL() << "the folder does not exist";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-    }
+    EXPECT_THROW_CONTAINING(document.save(path), std::runtime_error, path);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -149,7 +142,7 @@ TEST(PDFDocument, ReplacingAFileLeavesNoTemporaryBehind) {
     PDFDocument document;
     document.createPage(Rectangle(0, 0, 10, 10));
     document.save(path);
-    EXPECT_EQ(testsupport::readFile(path).rfind("%PDF-", 0), 0U);
+    EXPECT_EQ(TestSupport::readFile(path).rfind("%PDF-", 0), 0U);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;

@@ -1,5 +1,6 @@
 #include "keelson/BaseFont.h"
 
+#include "ExpectThrowMsg.h"
 #include "TestSupport.h"
 #include "font_env.h"
 
@@ -12,7 +13,7 @@
 
 using fonttest::ScopedEnv;
 using Keelson::BaseFont;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -118,12 +119,8 @@ TEST(FontMetricsTest, FontsAreSharedPerName) {
 }
 
 TEST(FontMetricsTest, UnknownFontNameIsRefusedByName) {
-    try {
-        BaseFont::createFont("Comic-Sans");
-        FAIL() << "expected an exception";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find("Comic-Sans"), std::string::npos);
-    }
+    EXPECT_THROW_CONTAINING(BaseFont::createFont("Comic-Sans"), std::invalid_argument,
+                            "Comic-Sans");
 }
 
 TEST(FontMetricsTest, MetricsAreReadFromTheFolderTheEnvironmentNames) {
@@ -139,7 +136,7 @@ TEST(FontMetricsTest, MetricsAreReadFromTheFolderTheEnvironmentNames) {
                         "EndCharMetrics\n"
                         "C 67 ; WX 123 ; N C ;\n"
                         "EndFontMetrics\n");
-    ScopedEnv env("KEELSON_AFM_DIR", folder.path().string());
+    ScopedEnv env("KEELSON_AFM_DIR", folder.path());
     auto font = BaseFont::createFont("Helvetica");
     EXPECT_EQ(font->getWidth(u'A'), 700);
     EXPECT_EQ(font->getWidth(0x20AC), 900);
@@ -152,27 +149,21 @@ TEST(FontMetricsTest, MetricsAreReadFromTheFolderTheEnvironmentNames) {
 TEST(FontMetricsTest, MissingOrEmptyMetricsAreClearErrors) {
     TempDir folder;
     {
-        ScopedEnv env("KEELSON_AFM_DIR", folder.path().string());
-        try {
-            BaseFont::createFont("Times-Bold");
-            FAIL() << "expected an exception";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find(folder.file("NimbusRoman-Bold.afm")),
-                      std::string::npos)
-                << error.what();
-        }
+        ScopedEnv env("KEELSON_AFM_DIR", folder.path());
+        EXPECT_THROW_CONTAINING(BaseFont::createFont("Times-Bold"), std::runtime_error,
+                                folder.file("NimbusRoman-Bold.afm"));
         fonttest::writeText(folder.file("NimbusRoman-Bold.afm"), "StartFontMetrics 3.0\n");
         EXPECT_THROW(BaseFont::createFont("Times-Bold"), std::runtime_error);
     }
     {
-        ScopedEnv env("KEELSON_CMAP_DIR", folder.path().string());
+        ScopedEnv env("KEELSON_CMAP_DIR", folder.path());
         EXPECT_THROW(BaseFont::createFont("HeiseiKakuGo-W5"), std::runtime_error);
     }
 }
 
 TEST(FontMetricsTest, JapaneseCoverageComesFromTheCMap) {
     TempDir folder;
-    std::filesystem::create_directories(folder.path() / "Adobe-Japan1");
+    std::filesystem::create_directories(folder / "Adobe-Japan1");
     fonttest::writeText(folder.file("Adobe-Japan1/UniJIS-UCS2-H"),
                         "%!PS-Adobe-3.0 Resource-CMap\n"
                         "/CIDSystemInfo 3 dict dup begin\n"
@@ -188,7 +179,7 @@ TEST(FontMetricsTest, JapaneseCoverageComesFromTheCMap) {
                         "1 begincidrange\n"
                         "<zzzz> <0050> 1\n"
                         "endcidrange\n");
-    ScopedEnv env("KEELSON_CMAP_DIR", folder.path().string());
+    ScopedEnv env("KEELSON_CMAP_DIR", folder.path());
     auto font = BaseFont::createFont("KozMinPro-Regular");
     EXPECT_TRUE(font->charExists(u'A'));
     EXPECT_TRUE(font->charExists(u'C'));

@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace Keelson;
-using testsupport::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 
@@ -124,9 +124,10 @@ TEST(FontObjectTest, DocumentWithBothFontsPassesQpdf) {
     TempDir folder;
     std::string path = folder.file("fonts.pdf");
     document.save(path);
-    auto check = testsupport::qpdfCheck(path);
+    auto check = TestSupport::qpdfCheck(path);
     EXPECT_EQ(check.exitCode, 0) << check.output;
-    auto extracted = testsupport::run("pdftotext -enc UTF-8 " + testsupport::quoted(path) + " -");
+    auto extracted =
+        TestSupport::runCommand("pdftotext -enc UTF-8 " + TestSupport::quoted(path) + " -");
     EXPECT_EQ(extracted.exitCode, 0) << extracted.output;
     EXPECT_NE(extracted.output.find("Latin"), std::string::npos) << extracted.output;
     EXPECT_NE(extracted.output.find("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"), std::string::npos)

@@ -4,7 +4,7 @@
 #include <platform/file_start.h>
 #include <platform/wake_event.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <platform/file_search.h>
 #include <platform/temp_folder.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

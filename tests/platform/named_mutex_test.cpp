@@ -1,7 +1,7 @@
 #include <platform/named_mutex.h>
 #include <platform/process.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

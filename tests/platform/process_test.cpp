@@ -1,6 +1,6 @@
 #include <platform/process.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <sys/eventfd.h>
 #include <thread>
@@ -17,6 +18,7 @@ namespace {
 
 using namespace Platform;
 using namespace std::chrono_literals;
+using TestSupport::fileExists;
 using TestSupport::readFile;
 using TestSupport::TempDir;
 
@@ -32,8 +34,9 @@ std::uint32_t finish(ChildProcess& child) {
 
 // Whether a process is gone; a zombie nobody reaps counts as gone.
 bool processGone(pid_t pid) {
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    if (stat.empty())
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat) || stat.empty())
         return true;
     const std::size_t close = stat.rfind(')');
     return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z';
@@ -174,7 +177,8 @@ TEST(ChildProcessTest, TerminateEndsTheWholeGroup) {
     ASSERT_TRUE(child.isStarted());
     std::string grandchild;
     for (int i = 0; i < 500 && grandchild.empty(); ++i) {
-        grandchild = readFile(dir.file("grandchild"));
+        if (fileExists(dir.file("grandchild")))
+            grandchild = readFile(dir.file("grandchild"));
         if (grandchild.empty() || grandchild.back() != '\n') {
             grandchild.clear();
             std::this_thread::sleep_for(10ms);

@@ -1,12 +1,13 @@
 #include <platform/registry.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 

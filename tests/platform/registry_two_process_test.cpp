@@ -1,7 +1,7 @@
 #include <platform/process.h>
 #include <platform/registry.h>
 
-#include "temp_dir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

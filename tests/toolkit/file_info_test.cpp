@@ -152,7 +152,7 @@ TEST(QvToolkitTest, EmptyOrNullPathIsRefused) {
 TEST(QvToolkitTest, FolderIsNotReadableAsFile) {
     QvToolkit toolkit;
     QvFileInfo info;
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     try {
         toolkit.getFileInfoSimple(dir.path().c_str(), "", info);
         FAIL() << "no exception";

@@ -1,11 +1,12 @@
 // The hand-written PDF files the toolkit and converter tests use must be valid for real readers.
+#include "TempDir.h"
 #include "child_process.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 using namespace TestFixtures;
+using namespace TestSupport;
 
 namespace {
 

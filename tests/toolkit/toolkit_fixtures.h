@@ -1,7 +1,7 @@
 #pragma once
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <string>
 
@@ -29,7 +29,7 @@ public:
 private:
     ToolkitFiles() {
         const std::string source = dir.file("source.pdf");
-        TestFixtures::writeFile(source, TestFixtures::makeTextPdf({{"Page one"}, {"Page two"}}));
+        TestSupport::writeFile(source, TestFixtures::makeTextPdf({{"Page one"}, {"Page two"}}));
         plain = dir.file("plain.pdf");
         TestFixtures::runQpdf({source, plain});
         linearized = dir.file("linearized.pdf");
@@ -42,14 +42,14 @@ private:
         aes128User =
             encrypted("aes128-user.pdf", "user", "owner", {"--use-aes=y", "--modify=none"}, 128);
 
-        std::string bytes = TestFixtures::readFile(plain);
+        std::string bytes = TestSupport::readFile(plain);
         repairable = dir.file("repairable.pdf");
         const std::size_t xref = bytes.rfind("startxref");
-        TestFixtures::writeFile(repairable, bytes.substr(0, xref) + "startxref\n9999999\n%%EOF\n");
+        TestSupport::writeFile(repairable, bytes.substr(0, xref) + "startxref\n9999999\n%%EOF\n");
         damaged = dir.file("damaged.pdf");
-        TestFixtures::writeFile(damaged, "%PDF-1.7\n" + std::string(600, '\x01') + "\n%%EOF\n");
+        TestSupport::writeFile(damaged, "%PDF-1.7\n" + std::string(600, '\x01') + "\n%%EOF\n");
         notPdf = dir.file("notes.txt");
-        TestFixtures::writeFile(notPdf, "These are plain notes, not a PDF document.\n");
+        TestSupport::writeFile(notPdf, "These are plain notes, not a PDF document.\n");
         missing = dir.file("missing.pdf");
     }
 
@@ -61,5 +61,5 @@ private:
         return path;
     }
 
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
 };

@@ -2,11 +2,10 @@
 // programs do: usage on stdout and exit 0, or a usage error on stderr and exit 2. None of
 // them needs a display for it.
 
-#include "temp_dir.h"
+#include "RunCommand.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 namespace {
 
@@ -27,11 +26,8 @@ std::vector<Program> Programs() {
     return programs;
 }
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using TestSupport::CommandResult;
+using TestSupport::quoted;
 
 class CliConventionsTest : public ::testing::Test {
 protected:
@@ -45,12 +41,9 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     }
 
-    Result Run(const std::string& program, const std::string& argument) {
-        const std::string command = "'" + program + "' '" + argument + "' >'" + dir.file("out") +
-                                    "' 2>'" + dir.file("err") + "' </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.file("out")),
-                readFile(dir.file("err"))};
+    CommandResult Run(const std::string& program, const std::string& argument) {
+        return TestSupport::runCommand(quoted(program) + " " + quoted(argument),
+                                       TestSupport::Streams::Apart);
     }
 
     TempDir dir;
@@ -59,29 +52,30 @@ protected:
 TEST_F(CliConventionsTest, HelpPrintsUsageOnStandardOutput) {
     for (const Program& program : Programs()) {
         SCOPED_TRACE(program.name);
-        const Result result = Run(program.path, "--help");
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.out.rfind("usage: " + std::string(program.name), 0), 0u) << result.out;
-        EXPECT_EQ(result.err, "");
+        const CommandResult result = Run(program.path, "--help");
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.output.rfind("usage: " + std::string(program.name), 0), 0u)
+            << result.output;
+        EXPECT_EQ(result.errors, "");
     }
 }
 
 TEST_F(CliConventionsTest, VersionNamesTheProgramAndItsVersion) {
     for (const Program& program : Programs()) {
         SCOPED_TRACE(program.name);
-        const Result result = Run(program.path, "--version");
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.out, std::string(program.name) + " (Textorra) " TEXTORRA_VERSION "\n");
+        const CommandResult result = Run(program.path, "--version");
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.output, std::string(program.name) + " (Textorra) " TEXTORRA_VERSION "\n");
     }
 }
 
 TEST_F(CliConventionsTest, UnknownOptionIsAUsageError) {
     for (const Program& program : Programs()) {
         SCOPED_TRACE(program.name);
-        const Result result = Run(program.path, "--no-such-option");
+        const CommandResult result = Run(program.path, "--no-such-option");
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("usage: "), std::string::npos) << result.err;
+        EXPECT_EQ(result.output, "");
+        EXPECT_NE(result.errors.find("usage: "), std::string::npos) << result.errors;
     }
 }
 

@@ -1,8 +1,8 @@
 // dropconv as a program: real PDFs converted from a script, answers from standard input,
 // SIGINT, the single-instance lock, exit codes, and the settings left as stored.
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <platform/named_mutex.h>
 #include <platform/registry.h>
@@ -24,8 +24,8 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-using TestFixtures::readFile;
-using TestFixtures::writeFile;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 const std::string kDone = "変換完了";
 const std::string kSeparator(114, '-');
@@ -165,7 +165,7 @@ protected:
         Outcome outcome;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             outcome.exitCode = WEXITSTATUS(status);
-        if (TestFixtures::fileExists(file("stdout")))
+        if (TestSupport::fileExists(file("stdout")))
             outcome.out = readFile(file("stdout"));
         outcome.err = readFile(file("stderr"));
         return outcome;
@@ -182,7 +182,7 @@ protected:
         return text;
     }
 
-    TestFixtures::TempDir m_dir;
+    TestSupport::TempDir m_dir;
     std::vector<std::string> m_env;
 };
 

@@ -1,8 +1,8 @@
 // dropconv at a terminal: the password is read without echo, and the status line with its
 // progress bar goes to the terminal.
 
+#include "TempDir.h"
 #include "pdf_builder.h"
-#include "temp_dir.h"
 
 #include <platform/registry.h>
 
@@ -40,10 +40,10 @@ bool ReadUntil(int fd, std::string& seen, const std::string& text,
 }
 
 TEST(DropconvTerminalTest, PasswordWithoutEchoAndAStatusLine) {
-    TestFixtures::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string install = DROPVERTER_CONVERTER_FOLDER;
     const std::string plain = dir.file("plain.pdf");
-    TestFixtures::writeFile(plain, TestFixtures::makeTextPdf({{"Terminal text"}}));
+    TestSupport::writeFile(plain, TestFixtures::makeTextPdf({{"Terminal text"}}));
     const std::string locked = dir.file("locked.pdf");
     TestFixtures::qpdfEncrypt(plain, locked, "hidden-word", "owner-word", {});
 
@@ -84,7 +84,7 @@ TEST(DropconvTerminalTest, PasswordWithoutEchoAndAStatusLine) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << seen;
     EXPECT_EQ(seen.find("hidden-word"), std::string::npos) << "the password was shown: " << seen;
-    EXPECT_NE(TestFixtures::readFile(dir.file("locked.txt")).find("Terminal text"),
+    EXPECT_NE(TestSupport::readFile(dir.file("locked.txt")).find("Terminal text"),
               std::string::npos);
 }
 

@@ -1,29 +1,20 @@
 #include <platform/registry.h>
 
-#include "temp_dir.h"
+#include "RunCommand.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace {
 
 using TestSupport::readFile;
 using TestSupport::TempDir;
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string shellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using TestSupport::CommandResult;
+using TestSupport::quoted;
+using TestSupport::Streams;
 
 class DropverterRegTest : public ::testing::Test {
 protected:
@@ -32,21 +23,17 @@ protected:
         ::setenv("DROPVERTER_MACHINE_HIVE", dir.file("machine.hive").c_str(), 1);
     }
 
-    RunResult run(const std::vector<std::string>& arguments) {
-        std::string command = shellQuote(DROPVERTER_REG_PATH);
+    CommandResult run(const std::vector<std::string>& arguments) {
+        std::string command = quoted(DROPVERTER_REG_PATH);
         for (const std::string& argument : arguments)
-            command.append(" ").append(shellQuote(argument));
-        command.append(" >").append(shellQuote(dir.file("out")));
-        command.append(" 2>").append(shellQuote(dir.file("err")));
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.file("out")),
-                readFile(dir.file("err"))};
+            command.append(" ").append(quoted(argument));
+        return TestSupport::runCommand(command, Streams::Apart);
     }
 
     void expectSuccess(const std::vector<std::string>& arguments) {
-        const RunResult result = run(arguments);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.err, "");
+        const CommandResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.errors, "");
     }
 
     TempDir dir;
@@ -71,13 +58,13 @@ TEST_F(DropverterRegTest, AddedValuesAreQueriedInRegFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.data);
         expectSuccess({"add", "HKCU\\Software\\Tessaline\\Test", "Value", c.type, c.data});
-        const RunResult result = run({"query", "HKCU\\Software\\Tessaline\\Test", "Value"});
+        const CommandResult result = run({"query", "HKCU\\Software\\Tessaline\\Test", "Value"});
         EXPECT_EQ(result.exitCode, 0);
         std::string type = c.type;
         for (char& ch : type)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        EXPECT_EQ(result.out, "HKEY_CURRENT_USER\\Software\\Tessaline\\Test\n    Value    " + type +
-                                  "    " + c.shown + "\n");
+        EXPECT_EQ(result.output, "HKEY_CURRENT_USER\\Software\\Tessaline\\Test\n    Value    " +
+                                     type + "    " + c.shown + "\n");
     }
 }
 
@@ -109,14 +96,14 @@ TEST_F(DropverterRegTest, QueryKeyListsValuesThenSubkeys) {
     expectSuccess({"add", "HKCU\\Software\\K", "A", "REG_DWORD", "1"});
     expectSuccess({"add", "HKCU\\Software\\K", "", "REG_SZ", "default"});
     expectSuccess({"add", "HKCU\\Software\\K\\Sub", "x", "REG_SZ", "y"});
-    const RunResult result = run({"query", "HKCU\\Software\\K"});
+    const CommandResult result = run({"query", "HKCU\\Software\\K"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "HKEY_CURRENT_USER\\Software\\K\n"
-                          "    (Default)    REG_SZ    default\n"
-                          "    A    REG_DWORD    0x1\n"
-                          "    b    REG_SZ    two\n"
-                          "\n"
-                          "HKEY_CURRENT_USER\\Software\\K\\Sub\n");
+    EXPECT_EQ(result.output, "HKEY_CURRENT_USER\\Software\\K\n"
+                             "    (Default)    REG_SZ    default\n"
+                             "    A    REG_DWORD    0x1\n"
+                             "    b    REG_SZ    two\n"
+                             "\n"
+                             "HKEY_CURRENT_USER\\Software\\K\\Sub\n");
 }
 
 TEST_F(DropverterRegTest, DeleteRemovesValuesAndWholeKeys) {
@@ -138,11 +125,11 @@ TEST_F(DropverterRegTest, MissingKeysAndValuesExitWithOne) {
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments[0] + " " + arguments[1]);
-        const RunResult result = run(arguments);
+        const CommandResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.out, "");
-        ASSERT_FALSE(result.err.empty());
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+        EXPECT_EQ(result.output, "");
+        ASSERT_FALSE(result.errors.empty());
+        EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1);
     }
     // Neither the query nor the delete made a machine-wide hive.
     EXPECT_FALSE(std::filesystem::exists(dir.file("machine.hive")));
@@ -172,10 +159,10 @@ TEST_F(DropverterRegTest, UsageErrorsExitWithTwo) {
         for (const auto& argument : arguments)
             trace += argument + " ";
         SCOPED_TRACE(trace);
-        const RunResult result = run(arguments);
+        const CommandResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 2);
-        ASSERT_FALSE(result.err.empty());
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+        ASSERT_FALSE(result.errors.empty());
+        EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1);
     }
     // Nothing was written by the refused commands.
     EXPECT_EQ(run({"query", "HKCU\\Software\\X"}).exitCode, 1);
@@ -194,26 +181,26 @@ namespace {
 
 TEST_F(DropverterRegTest, RegisterRecordsTheInstallationFolderAndVersion) {
     expectSuccess({"register", "--app-path", "/opt/moved/lib/dropverter", "--version", "R9.9"});
-    const RunResult shown = run({"query", "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID"});
-    EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    EXPECT_NE(shown.out.find("    AppPath    REG_SZ    /opt/moved/lib/dropverter/\n"),
+    const CommandResult shown = run({"query", "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.errors;
+    EXPECT_NE(shown.output.find("    AppPath    REG_SZ    /opt/moved/lib/dropverter/\n"),
               std::string::npos)
-        << shown.out;
-    EXPECT_NE(shown.out.find("    MinorVersion    REG_SZ    R9.9\n"), std::string::npos)
-        << shown.out;
+        << shown.output;
+    EXPECT_NE(shown.output.find("    MinorVersion    REG_SZ    R9.9\n"), std::string::npos)
+        << shown.output;
 }
 
 TEST_F(DropverterRegTest, RegisterDefaultsToTheFolderBesideTheProgram) {
-    const RunResult result = run({"register"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const RunResult shown =
+    const CommandResult result = run({"register"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const CommandResult shown =
         run({"query", "HKLM\\Software\\Tessaline\\TextorraDD\\3.0\\AppID", "AppPath"});
     const std::string expected =
         (std::filesystem::path(DROPVERTER_REG_PATH).parent_path() / ".." / "lib" / "dropverter")
             .lexically_normal()
             .string() +
         "/\n";
-    EXPECT_NE(shown.out.find("REG_SZ    " + expected), std::string::npos) << shown.out;
+    EXPECT_NE(shown.output.find("REG_SZ    " + expected), std::string::npos) << shown.output;
 }
 
 TEST_F(DropverterRegTest, RegisterRefusesBadArguments) {
@@ -225,7 +212,7 @@ TEST_F(DropverterRegTest, RegisterRefusesBadArguments) {
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const RunResult result = run(arguments);
+        const CommandResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_FALSE(std::filesystem::exists(dir.file("machine.hive")));
     }
