@@ -4,6 +4,8 @@
 
 #include <platform/registry.h>
 
+#include <utility>
+
 namespace Converter {
 namespace {
 
@@ -15,25 +17,11 @@ std::optional<Record> readBinary(const char* subkey, const char* valueName) {
                              Platform::RegAccess::Read, key) != Platform::RegResult::Success) {
         return std::nullopt;
     }
-    // The value may change size between the two queries; retry on MoreData.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::uint32_t size = 0;
-        if (Platform::regQueryValue(key, valueName, nullptr, nullptr, &size) !=
-            Platform::RegResult::Success) {
-            return std::nullopt;
-        }
-        Record data(size);
-        const Platform::RegResult result =
-            Platform::regQueryValue(key, valueName, nullptr, data.data(), &size);
-        if (result == Platform::RegResult::Success) {
-            data.resize(size);
-            return data;
-        }
-        if (result != Platform::RegResult::MoreData) {
-            return std::nullopt;
-        }
+    Platform::RegValue value = Platform::regReadValue(key, valueName);
+    if (value.result != Platform::RegResult::Success) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return Record(std::move(value.data));
 }
 
 } // namespace

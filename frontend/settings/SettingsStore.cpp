@@ -3,30 +3,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace Platform;
 
 namespace {
 
-RegResult queryWithSize(const RegKey& key, std::string_view value,
-                        std::vector<std::uint8_t>& block) {
-    std::uint32_t size = 0;
-    RegResult result = regQueryValue(key, value, nullptr, nullptr, &size);
-    if (result != RegResult::Success)
-        return result;
-    block.assign(size, 0);
-    result = regQueryValue(key, value, nullptr, block.data(), &size);
-    if (result == RegResult::Success)
-        block.resize(size);
-    return result;
-}
-
 std::string readString(const RegKey& key, std::string_view value, std::string_view defaultText) {
-    std::vector<std::uint8_t> block;
-    if (!key.isOpen() || queryWithSize(key, value, block) != RegResult::Success)
+    if (!key.isOpen())
         return std::string(defaultText);
-    const auto end = std::find(block.begin(), block.end(), std::uint8_t{0});
-    return std::string(block.begin(), end);
+    const RegValue stored = regReadValue(key, value);
+    if (stored.result != RegResult::Success)
+        return std::string(defaultText);
+    const auto end = std::find(stored.data.begin(), stored.data.end(), std::uint8_t{0});
+    return std::string(stored.data.begin(), end);
 }
 
 } // namespace
@@ -67,11 +57,11 @@ int CDropverterApp::ReadSettingInt(std::string_view subkey, std::string_view val
     const RegKey key = OpenSettingsKey(subkey, false);
     if (!key.isOpen())
         return defaultValue;
-    std::uint8_t bytes[4] = {};
-    std::uint32_t size = sizeof bytes;
+    const RegValue stored = regReadValue(key, value);
     // Any type is read; a value that is not exactly 4 bytes long counts as absent.
-    if (regQueryValue(key, value, nullptr, bytes, &size) != RegResult::Success || size != 4)
+    if (stored.result != RegResult::Success || stored.data.size() != 4)
         return defaultValue;
+    const std::vector<std::uint8_t>& bytes = stored.data;
     const std::uint32_t word = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
                                (static_cast<std::uint32_t>(bytes[3]) << 24);
     return static_cast<std::int32_t>(word);
@@ -94,10 +84,11 @@ bool CDropverterApp::ReadSettingBinary(std::string_view subkey, std::string_view
     const RegKey key = OpenSettingsKey(subkey, false);
     if (!key.isOpen())
         return false;
-    if (queryWithSize(key, value, block) == RegResult::Success)
-        return true;
-    block.clear();
-    return false;
+    RegValue stored = regReadValue(key, value);
+    if (stored.result != RegResult::Success)
+        return false;
+    block = std::move(stored.data);
+    return true;
 }
 
 bool CDropverterApp::ReadSettingRecord(std::string_view subkey, std::string_view value,

@@ -123,6 +123,10 @@ TEST_F(RegistryTest, ValuesKeepTypeAndExactBytes) {
         EXPECT_EQ(size, c.bytes.size());
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(query(key, c.name), c.bytes);
+        const RegValue read = regReadValue(key, c.name);
+        EXPECT_EQ(read.result, RegResult::Success);
+        EXPECT_EQ(read.type, c.type);
+        EXPECT_EQ(read.data, c.bytes);
     }
     std::vector<RegValueEntry> values;
     ASSERT_EQ(regEnumValues(key, values), RegResult::Success);
@@ -150,6 +154,26 @@ TEST_F(RegistryTest, QueryFollowsTheSizeThenDataProtocol) {
     EXPECT_EQ(regQueryValue(key, "ReadOption", nullptr, large.data(), nullptr),
               RegResult::InvalidData);
     EXPECT_EQ(regQueryValue(key, "Missing", nullptr, nullptr, &size), RegResult::NotFound);
+}
+
+TEST_F(RegistryTest, OneCallReadReportsWhyNothingWasRead) {
+    RegKey key = createUserKey("OneCall");
+    ASSERT_EQ(setBytes(key, "Record", RegBinary, std::vector<std::uint8_t>(5000, 0x5A)),
+              RegResult::Success);
+    const RegValue record = regReadValue(key, "RECORD");
+    EXPECT_EQ(record.result, RegResult::Success);
+    EXPECT_EQ(record.data, std::vector<std::uint8_t>(5000, 0x5A));
+
+    const RegValue missing = regReadValue(key, "Missing");
+    EXPECT_EQ(missing.result, RegResult::NotFound);
+    EXPECT_TRUE(missing.data.empty());
+    EXPECT_EQ(regReadValue(RegKey(), "Record").result, RegResult::InvalidData);
+    // A key deleted under an open handle reads nothing more.
+    RegKey software;
+    ASSERT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software", RegAccess::ReadWrite, software),
+              RegResult::Success);
+    ASSERT_EQ(regDeleteKey(software, "OneCall"), RegResult::Success);
+    EXPECT_EQ(regReadValue(key, "Record").result, RegResult::NotFound);
 }
 
 TEST_F(RegistryTest, DeleteKeyRefusesSubkeysAndTakesValues) {
@@ -293,6 +317,41 @@ TEST_F(RegistryTest, ForeignSqliteDatabaseIsNotTakenOver) {
     RegKey key;
     EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "", RegAccess::ReadWrite, key), RegResult::Failed);
     EXPECT_EQ(TestSupport::readFile(userHive), before);
+}
+
+TEST_F(RegistryTest, HiveOfANewerSchemaIsRefusedAndLeftAsItIs) {
+    // Each thread has its own connection: this one ends with the thread, so the main thread
+    // opens the hive afresh below.
+    std::thread([this] {
+        RegKey key = createUserKey("Kept");
+        EXPECT_EQ(setBytes(key, "v", RegSz, {'1', 0}), RegResult::Success);
+    }).join();
+    const auto setSchemaVersion = [this](int version) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(userHive.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    };
+    setSchemaVersion(2);
+    const std::string before = TestSupport::readFile(userHive);
+
+    RegKey key;
+    EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\Kept", RegAccess::Read, key),
+              RegResult::NewerHive);
+    EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "", RegAccess::ReadWrite, key),
+              RegResult::NewerHive);
+    EXPECT_FALSE(key.isOpen());
+    RegTransaction group(HiveRoot::CurrentUser);
+    EXPECT_FALSE(group.isActive());
+    EXPECT_EQ(TestSupport::readFile(userHive), before);
+
+    // The version alone decided: back at the current one, the hive and its value are there.
+    setSchemaVersion(1);
+    ASSERT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\Kept", RegAccess::Read, key),
+              RegResult::Success);
+    EXPECT_EQ(regReadValue(key, "v").data, (std::vector<std::uint8_t>{'1', 0}));
 }
 
 TEST_F(RegistryTest, MachineHiveIsMadeOnlyForWriting) {

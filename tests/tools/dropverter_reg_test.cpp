@@ -175,6 +175,28 @@ TEST_F(DropverterRegTest, CorruptHiveIsReportedAndLeftAlone) {
     EXPECT_EQ(readFile(dir.file("user.hive")), std::string(4096, 'z'));
 }
 
+TEST_F(DropverterRegTest, HiveOfANewerVersionIsRefusedWithAClearMessage) {
+    expectSuccess({"add", "HKCU\\Software\\X", "v", "REG_SZ", "kept"});
+    const CommandResult bumped =
+        TestSupport::runCommand("python3 -c " +
+                                quoted("import sqlite3, sys\n"
+                                       "db = sqlite3.connect(sys.argv[1])\n"
+                                       "db.execute('PRAGMA user_version=7')\n"
+                                       "db.commit()\n"
+                                       "db.close()\n") +
+                                " " + quoted(dir.file("user.hive")));
+    ASSERT_EQ(bumped.exitCode, 0) << bumped.output;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"query", "HKCU\\Software\\X", "v"},
+          std::vector<std::string>{"add", "HKCU\\Software\\X", "v", "REG_SZ", "new"}}) {
+        SCOPED_TRACE(arguments.front());
+        const CommandResult result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, "ERROR: The registry hive was written by a newer version of "
+                                 "Dropverter; it is left as it is.\n");
+    }
+}
+
 } // namespace
 
 namespace {

@@ -47,6 +47,10 @@ int failure(std::ostream& err, RegResult result) {
     case RegResult::HasSubkeys:
         err << "ERROR: The key has subkeys.\n";
         break;
+    case RegResult::NewerHive:
+        err << "ERROR: The registry hive was written by a newer version of Dropverter; it is "
+               "left as it is.\n";
+        break;
     default:
         err << "ERROR: The registry hive could not be used.\n";
         break;
@@ -75,17 +79,11 @@ int query(const KeyPath& path, const std::vector<std::string>& arguments, std::o
         return failure(err, result);
     if (arguments.size() == 3) {
         const std::string name = valueName(arguments[2]);
-        RegType type = RegNone;
-        std::uint32_t size = 0;
-        if (const RegResult result = regQueryValue(key, name, &type, nullptr, &size);
-            result != RegResult::Success)
-            return failure(err, result);
-        RegValueEntry value{name, type, std::vector<std::uint8_t>(size)};
-        if (const RegResult result = regQueryValue(key, name, &type, value.data.data(), &size);
-            result != RegResult::Success)
-            return failure(err, result);
-        value.data.resize(size);
-        out << path.display() << "\n" << valueLine(value);
+        RegValue stored = regReadValue(key, name);
+        if (stored.result != RegResult::Success)
+            return failure(err, stored.result);
+        out << path.display() << "\n"
+            << valueLine(RegValueEntry{name, stored.type, std::move(stored.data)});
         return kExitSuccess;
     }
     std::vector<std::string> subkeys;

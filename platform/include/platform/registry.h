@@ -25,6 +25,7 @@ enum class RegResult : long {
     InvalidData = 13,
     MoreData = 234,
     HasSubkeys = 1020, // the key to delete still has subkeys
+    NewerHive = 1306,  // the hive was written by a newer version of the program
 };
 
 enum class RegAccess { Read, ReadWrite };
@@ -38,7 +39,8 @@ std::string hivePath(HiveRoot root);
 
 namespace Detail {
 struct KeyHandle;
-}
+struct KeyAccess;
+} // namespace Detail
 
 // An open key. Move-only; closes itself.
 class RegKey {
@@ -55,20 +57,31 @@ public:
     // Access the key was opened with (Read when closed).
     RegAccess access() const;
 
-    const Detail::KeyHandle* handle() const { return handle_.get(); }
-    explicit RegKey(std::unique_ptr<Detail::KeyHandle> handle);
-
 private:
+    friend struct Detail::KeyAccess; // the registry's operations reach the handle through it
+    explicit RegKey(std::unique_ptr<Detail::KeyHandle> handle);
+    const Detail::KeyHandle* handle() const { return handle_.get(); }
+
     std::unique_ptr<Detail::KeyHandle> handle_;
 };
 
-// Opens a key below a hive's root ("A\\B" paths; "" opens the root itself).
+// Opens a key below a hive's root ("A\\B" paths; "" opens the root itself). A hive that a
+// newer version of the program wrote is refused with NewerHive and left as it is.
 RegResult regOpenKey(HiveRoot root, std::string_view path, RegAccess access, RegKey& out);
 // Opens a subkey of an open key; fails with NotFound when any level is missing.
 RegResult regOpenKey(const RegKey& parent, std::string_view subkey, RegAccess access, RegKey& out);
 // Opens a subkey for reading and writing, creating every missing level; the parent must have
 // been opened for writing.
 RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& out);
+
+struct RegValue {
+    RegResult result = RegResult::NotFound;
+    RegType type = RegNone;
+    std::vector<std::uint8_t> data;
+};
+// Reads a value in one call: its type and all its bytes, or the result that kept it from
+// being read (NotFound for a missing value).
+RegValue regReadValue(const RegKey& key, std::string_view name);
 
 // Size-then-data protocol: data == nullptr puts the stored size into *size; a buffer smaller
 // than the value gives MoreData with *size set to the size needed. type may be nullptr.

@@ -104,12 +104,22 @@ RegResult HiveDatabase::open(bool mayCreate) {
     return result;
 }
 
+// A hive of ours is used unless a newer program wrote it: its layout may differ, so it is
+// neither read nor written.
+RegResult HiveDatabase::checkVersion() {
+    bool ok = false;
+    const std::int64_t version = pragmaValue(db_, "PRAGMA user_version", &ok);
+    if (!ok)
+        return RegResult::Failed;
+    return version > kSchemaVersion ? RegResult::NewerHive : RegResult::Success;
+}
+
 // Checks that the file is one of our hives; a new empty file gets the schema and the keys
 // every hive starts with. Anything else is left untouched.
 RegResult HiveDatabase::initialise() {
     bool ok = false;
     if (pragmaValue(db_, "PRAGMA application_id", &ok) == kApplicationId && ok)
-        return RegResult::Success;
+        return checkVersion();
     if (!ok)
         return RegResult::Failed;
     const std::int64_t objects = pragmaValue(db_, "SELECT count(*) FROM sqlite_master", &ok);
@@ -125,7 +135,7 @@ RegResult HiveDatabase::initialise() {
     if (!ok || objectsNow != 0) {
         execute(db_, "ROLLBACK");
         return pragmaValue(db_, "PRAGMA application_id", &ok) == kApplicationId && ok
-                   ? RegResult::Success
+                   ? checkVersion()
                    : RegResult::Failed;
     }
     // Key ids are never reused, so a handle to a deleted key cannot reach a newer one.

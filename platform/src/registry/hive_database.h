@@ -29,7 +29,8 @@ public:
     ~HiveDatabase();
 
     // Opens (and for a writable new file, initialises) the hive. mayCreate allows making a
-    // missing file. A file that is not a hive of ours is never written to.
+    // missing file. A file that is not a hive of ours is never written to; a hive of a newer
+    // schema is refused with NewerHive.
     RegResult open(bool mayCreate);
     bool isOpen() const { return db_ != nullptr; }
     bool isWritable() const { return writable_; }
@@ -48,6 +49,7 @@ public:
 
 private:
     RegResult initialise();
+    RegResult checkVersion();
     void closeDb();
 
     std::string path_;

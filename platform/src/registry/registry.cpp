@@ -9,7 +9,20 @@
 
 namespace Platform {
 
+namespace Detail {
+
+// The registry's operations reach a key's handle, and make keys, through this.
+struct KeyAccess {
+    static const KeyHandle* handle(const RegKey& key) { return key.handle(); }
+    static RegKey make(const KeyHandle& handle) {
+        return RegKey(std::make_unique<KeyHandle>(handle));
+    }
+};
+
+} // namespace Detail
+
 using Detail::HiveDatabase;
+using Detail::KeyAccess;
 using Detail::KeyHandle;
 using Detail::Statement;
 
@@ -39,17 +52,27 @@ bool isUserHive(HiveRoot root) {
     return root == HiveRoot::CurrentUser;
 }
 
-HiveDatabase* databaseFor(const KeyHandle& handle, RegResult* error) {
-    return Detail::hiveDatabase(handle.hivePath, handle.root, isUserHive(handle.root), error);
-}
+enum class KeyUse { Read, Write };
 
-// The database behind a key opened for writing; AccessDenied for a key opened to read.
-RegResult writableDatabase(const KeyHandle& handle, HiveDatabase** hive) {
-    if (handle.access != RegAccess::ReadWrite)
+// What every operation on an open key starts with: the key's handle and this thread's
+// connection to its hive.
+struct OpenedKey {
+    const KeyHandle* handle = nullptr;
+    HiveDatabase* hive = nullptr;
+};
+
+// InvalidData for a closed key, AccessDenied for a write through a key opened to read, else
+// the result of opening the hive.
+RegResult openKey(const RegKey& key, KeyUse use, OpenedKey& out) {
+    out.handle = KeyAccess::handle(key);
+    if (!out.handle)
+        return RegResult::InvalidData;
+    if (use == KeyUse::Write && out.handle->access != RegAccess::ReadWrite)
         return RegResult::AccessDenied;
     RegResult error = RegResult::Failed;
-    *hive = databaseFor(handle, &error);
-    return *hive ? RegResult::Success : error;
+    out.hive = Detail::hiveDatabase(out.handle->hivePath, out.handle->root,
+                                    isUserHive(out.handle->root), &error);
+    return out.hive ? RegResult::Success : error;
 }
 
 bool keyExists(sqlite3* db, std::int64_t id) {
@@ -113,8 +136,15 @@ template <typename Write> RegResult runWrite(HiveDatabase& hive, Write&& write) 
 }
 
 RegResult makeKey(const KeyHandle& parent, std::int64_t id, RegAccess access, RegKey& out) {
-    out = RegKey(std::make_unique<KeyHandle>(KeyHandle{parent.root, parent.hivePath, id, access}));
+    out = KeyAccess::make(KeyHandle{parent.root, parent.hivePath, id, access});
     return RegResult::Success;
+}
+
+// Closes out when result is a failure; returns result.
+RegResult closedOnFailure(RegResult result, RegKey& out) {
+    if (result != RegResult::Success)
+        out.close();
+    return result;
 }
 
 } // namespace
@@ -155,41 +185,26 @@ RegResult regOpenKey(HiveRoot root, std::string_view path, RegAccess access, Reg
 }
 
 RegResult regOpenKey(const RegKey& parent, std::string_view subkey, RegAccess access, RegKey& out) {
-    const KeyHandle* handle = parent.handle();
-    if (!handle) {
-        out.close();
-        return RegResult::InvalidData;
-    }
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive) {
-        out.close();
-        return error;
-    }
-    if (access == RegAccess::ReadWrite && !hive->isWritable()) {
-        out.close();
-        return RegResult::AccessDenied;
-    }
+    OpenedKey opened;
+    if (const RegResult result = openKey(parent, KeyUse::Read, opened);
+        result != RegResult::Success)
+        return closedOnFailure(result, out);
+    if (access == RegAccess::ReadWrite && !opened.hive->isWritable())
+        return closedOnFailure(RegResult::AccessDenied, out);
     std::int64_t id = 0;
-    const RegResult result = walk(hive->db(), handle->id, subkey, &id);
-    if (result != RegResult::Success) {
-        out.close();
-        return result;
-    }
-    return makeKey(*handle, id, access, out);
+    const RegResult result = walk(opened.hive->db(), opened.handle->id, subkey, &id);
+    if (result != RegResult::Success)
+        return closedOnFailure(result, out);
+    return makeKey(*opened.handle, id, access, out);
 }
 
 RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& out) {
-    const KeyHandle* handle = parent.handle();
-    if (!handle) {
-        out.close();
-        return RegResult::InvalidData;
-    }
-    HiveDatabase* hive = nullptr;
-    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success) {
-        out.close();
-        return opened;
-    }
+    OpenedKey opened;
+    if (const RegResult result = openKey(parent, KeyUse::Write, opened);
+        result != RegResult::Success)
+        return closedOnFailure(result, out);
+    const KeyHandle* handle = opened.handle;
+    HiveDatabase* hive = opened.hive;
     std::int64_t id = 0;
     // An existing key is opened without taking the hive's write lock.
     if (walk(hive->db(), handle->id, subkey, &id) == RegResult::Success)
@@ -216,34 +231,43 @@ RegResult regCreateKey(const RegKey& parent, std::string_view subkey, RegKey& ou
         id = current;
         return RegResult::Success;
     });
-    if (result != RegResult::Success) {
-        out.close();
-        return result;
-    }
+    if (result != RegResult::Success)
+        return closedOnFailure(result, out);
     return makeKey(*handle, id, RegAccess::ReadWrite, out);
+}
+
+RegValue regReadValue(const RegKey& key, std::string_view name) {
+    RegValue value;
+    OpenedKey opened;
+    value.result = openKey(key, KeyUse::Read, opened);
+    if (value.result != RegResult::Success)
+        return value;
+    Statement statement(opened.hive->db(),
+                        "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
+    statement.bind(1, opened.handle->id);
+    statement.bind(2, foldName(name));
+    const int rc = statement.step();
+    if (rc != SQLITE_ROW) {
+        value.result = rc == SQLITE_DONE ? RegResult::NotFound : RegResult::Failed;
+        return value;
+    }
+    value.type = static_cast<RegType>(statement.columnInt(0));
+    const std::string stored = statement.columnBlob(1);
+    value.data.assign(stored.begin(), stored.end());
+    return value;
 }
 
 RegResult regQueryValue(const RegKey& key, std::string_view name, RegType* type, std::uint8_t* data,
                         std::uint32_t* size) {
-    const KeyHandle* handle = key.handle();
-    if (!handle || (data != nullptr && size == nullptr))
+    if (data != nullptr && size == nullptr)
         return RegResult::InvalidData;
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive)
-        return error;
-    Statement statement(hive->db(), "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
-    statement.bind(1, handle->id);
-    statement.bind(2, foldName(name));
-    const int rc = statement.step();
-    if (rc == SQLITE_DONE)
-        return RegResult::NotFound;
-    if (rc != SQLITE_ROW)
-        return RegResult::Failed;
-    const std::string stored = statement.columnBlob(1);
+    const RegValue value = regReadValue(key, name);
+    if (value.result != RegResult::Success)
+        return value.result;
+    const std::vector<std::uint8_t>& stored = value.data;
     const auto storedSize = static_cast<std::uint32_t>(stored.size());
     if (type)
-        *type = static_cast<RegType>(statement.columnInt(0));
+        *type = value.type;
     if (data == nullptr) {
         if (size)
             *size = storedSize;
@@ -260,13 +284,13 @@ RegResult regQueryValue(const RegKey& key, std::string_view name, RegType* type,
 
 RegResult regSetValue(const RegKey& key, std::string_view name, RegType type,
                       const std::uint8_t* data, std::uint32_t size) {
-    const KeyHandle* handle = key.handle();
-    if (!handle || (data == nullptr && size != 0))
+    if (data == nullptr && size != 0)
         return RegResult::InvalidData;
-    HiveDatabase* hive = nullptr;
-    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success)
-        return opened;
-    return runWrite(*hive, [&](sqlite3* db) {
+    OpenedKey opened;
+    if (const RegResult result = openKey(key, KeyUse::Write, opened); result != RegResult::Success)
+        return result;
+    const KeyHandle* handle = opened.handle;
+    return runWrite(*opened.hive, [&](sqlite3* db) {
         if (!keyExists(db, handle->id))
             return RegResult::NotFound;
         Statement statement(db, "INSERT OR REPLACE INTO vals(key, name, fold, type, data) "
@@ -281,13 +305,14 @@ RegResult regSetValue(const RegKey& key, std::string_view name, RegType type,
 }
 
 RegResult regDeleteKey(const RegKey& parent, std::string_view subkey) {
-    const KeyHandle* handle = parent.handle();
-    if (!handle || splitPath(subkey).empty())
+    if (splitPath(subkey).empty())
         return RegResult::InvalidData;
-    HiveDatabase* hive = nullptr;
-    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success)
-        return opened;
-    return runWrite(*hive, [&](sqlite3* db) {
+    OpenedKey opened;
+    if (const RegResult result = openKey(parent, KeyUse::Write, opened);
+        result != RegResult::Success)
+        return result;
+    const KeyHandle* handle = opened.handle;
+    return runWrite(*opened.hive, [&](sqlite3* db) {
         std::int64_t id = 0;
         const RegResult found = walk(db, handle->id, subkey, &id);
         if (found != RegResult::Success)
@@ -309,13 +334,11 @@ RegResult regDeleteKey(const RegKey& parent, std::string_view subkey) {
 }
 
 RegResult regDeleteValue(const RegKey& key, std::string_view name) {
-    const KeyHandle* handle = key.handle();
-    if (!handle)
-        return RegResult::InvalidData;
-    HiveDatabase* hive = nullptr;
-    if (const RegResult opened = writableDatabase(*handle, &hive); opened != RegResult::Success)
-        return opened;
-    return runWrite(*hive, [&](sqlite3* db) {
+    OpenedKey opened;
+    if (const RegResult result = openKey(key, KeyUse::Write, opened); result != RegResult::Success)
+        return result;
+    const KeyHandle* handle = opened.handle;
+    return runWrite(*opened.hive, [&](sqlite3* db) {
         if (!keyExists(db, handle->id))
             return RegResult::NotFound;
         Statement statement(db, "DELETE FROM vals WHERE key = ? AND fold = ?");
@@ -329,18 +352,14 @@ RegResult regDeleteValue(const RegKey& key, std::string_view name) {
 
 RegResult regEnumValues(const RegKey& key, std::vector<RegValueEntry>& out) {
     out.clear();
-    const KeyHandle* handle = key.handle();
-    if (!handle)
-        return RegResult::InvalidData;
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive)
-        return error;
-    if (!keyExists(hive->db(), handle->id))
+    OpenedKey opened;
+    if (const RegResult result = openKey(key, KeyUse::Read, opened); result != RegResult::Success)
+        return result;
+    if (!keyExists(opened.hive->db(), opened.handle->id))
         return RegResult::NotFound;
-    Statement statement(hive->db(),
+    Statement statement(opened.hive->db(),
                         "SELECT name, type, data FROM vals WHERE key = ? ORDER BY fold");
-    statement.bind(1, handle->id);
+    statement.bind(1, opened.handle->id);
     int rc = SQLITE_ROW;
     while ((rc = statement.step()) == SQLITE_ROW) {
         const std::string data = statement.columnBlob(2);
@@ -352,17 +371,13 @@ RegResult regEnumValues(const RegKey& key, std::vector<RegValueEntry>& out) {
 
 RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out) {
     out.clear();
-    const KeyHandle* handle = key.handle();
-    if (!handle)
-        return RegResult::InvalidData;
-    RegResult error = RegResult::Failed;
-    HiveDatabase* hive = databaseFor(*handle, &error);
-    if (!hive)
-        return error;
-    if (!keyExists(hive->db(), handle->id))
+    OpenedKey opened;
+    if (const RegResult result = openKey(key, KeyUse::Read, opened); result != RegResult::Success)
+        return result;
+    if (!keyExists(opened.hive->db(), opened.handle->id))
         return RegResult::NotFound;
-    Statement statement(hive->db(), "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
-    statement.bind(1, handle->id);
+    Statement statement(opened.hive->db(), "SELECT name FROM keys WHERE parent = ? ORDER BY fold");
+    statement.bind(1, opened.handle->id);
     int rc = SQLITE_ROW;
     while ((rc = statement.step()) == SQLITE_ROW)
         out.push_back(statement.columnBlob(0));
