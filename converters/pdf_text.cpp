@@ -1,15 +1,10 @@
 #include "pdf_text.h"
 
+#include "source_file.h"
+
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Converter {
 namespace {
@@ -26,26 +21,6 @@ icu::UnicodeString toUnicode(const poppler::ustring& text) {
 
 bool isTrailingBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\u3000';
-}
-
-// Whether the file can be read at all, with the reason when it cannot.
-bool checkReadable(const std::string& path, std::string& message) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        message = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        message = path + ": is a folder";
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        message = path + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    return true;
 }
 
 } // namespace
@@ -87,18 +62,16 @@ PdfSource::PdfSource(std::unique_ptr<poppler::document> document)
 
 PdfSource::~PdfSource() = default;
 
-std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::string& password,
+std::unique_ptr<PdfSource> PdfSource::open(const SourceFile& source, const std::string& password,
                                            OpenStatus& status, std::string& message) {
     poppler::set_debug_error_function(&ignorePopplerMessage, nullptr);
-    if (!checkReadable(path, message)) {
-        status = OpenStatus::Unreadable;
-        return nullptr;
-    }
+    const std::string& path = source.path();
     std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_file(path, password, password));
+        poppler::document::load_from_file(source.readPath(), password, password));
     if (document && document->is_locked() && !password.empty()) {
         // A wrong password does not matter for a document that opens without one.
-        std::unique_ptr<poppler::document> unprotected(poppler::document::load_from_file(path));
+        std::unique_ptr<poppler::document> unprotected(
+            poppler::document::load_from_file(source.readPath()));
         if (unprotected && !unprotected->is_locked()) {
             document = std::move(unprotected);
         }
@@ -123,8 +96,32 @@ std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::s
     return std::unique_ptr<PdfSource>(new PdfSource(std::move(document)));
 }
 
+std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::string& password,
+                                           OpenStatus& status, std::string& message) {
+    std::unique_ptr<SourceFile> file = SourceFile::open(path, message);
+    if (!file) {
+        status = OpenStatus::Unreadable;
+        return nullptr;
+    }
+    std::unique_ptr<PdfSource> source = open(*file, password, status, message);
+    if (source) {
+        source->m_ownedSource = std::move(file);
+    }
+    return source;
+}
+
 int PdfSource::pageCount() const {
     return m_document->pages();
+}
+
+int PdfSource::readablePageCount() const {
+    int readable = 0;
+    for (int index = 0; index < pageCount(); ++index) {
+        if (std::unique_ptr<poppler::page>(m_document->create_page(index))) {
+            ++readable;
+        }
+    }
+    return readable;
 }
 
 PageText PdfSource::page(int index, bool layoutPriority, bool detectVertical) const {

@@ -12,6 +12,8 @@ class document;
 
 namespace Converter {
 
+class SourceFile;
+
 // The text of one page, one entry per text line, without line ends or trailing blanks.
 struct PageText {
     std::vector<icu::UnicodeString> lines;
@@ -20,7 +22,7 @@ struct PageText {
 
 enum class OpenStatus {
     Opened,
-    Unreadable,    // missing, a folder, no permission
+    Unreadable,    // missing, a folder, a pipe or device, no permission
     NotPdf,        // not a PDF, or damaged beyond repair
     WrongPassword, // the password does not open the document
     CopyForbidden, // copying text is not permitted and the password is not the owner password
@@ -33,13 +35,18 @@ public:
     PdfSource(const PdfSource&) = delete;
     PdfSource& operator=(const PdfSource&) = delete;
 
-    // Opens path with password, tried as owner and as user password; a wrong password on a
-    // document that opens without one counts as no password. On failure the result holds
-    // nothing and status says why; message is a one-line explanation.
+    // Reads the opened source with password, tried as owner and as user password; a wrong
+    // password on a document that opens without one counts as no password. On failure the
+    // result holds nothing and status says why; message is a one-line explanation.
+    static std::unique_ptr<PdfSource> open(const SourceFile& source, const std::string& password,
+                                           OpenStatus& status, std::string& message);
+    // The same for a path, which is opened as a SourceFile first.
     static std::unique_ptr<PdfSource> open(const std::string& path, const std::string& password,
                                            OpenStatus& status, std::string& message);
 
     int pageCount() const;
+    // How many of the pages the document claims can actually be read.
+    int readablePageCount() const;
     // layoutPriority keeps the physical placement of the text (columns side by side, blanks
     // for gaps); otherwise the text follows reading order. detectVertical fills vertical.
     PageText page(int index, bool layoutPriority, bool detectVertical) const;
@@ -47,6 +54,7 @@ public:
 private:
     explicit PdfSource(std::unique_ptr<poppler::document> document);
 
+    std::unique_ptr<SourceFile> m_ownedSource; // set when opened from a path
     std::unique_ptr<poppler::document> m_document;
 };
 

@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-urw-base35 fonts-ipafont-gothic
   qt6-base-dev libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev
-  locales file libxml2-utils
+  locales file libxml2-utils zlib1g-dev
 )
 
 missing=()
