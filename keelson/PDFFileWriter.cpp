@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 #include <streambuf>
 #include <unistd.h>
+#include <utility>
 
 namespace Keelson::detail {
 
@@ -46,6 +46,68 @@ private:
     std::streambuf* target_;
     std::size_t count_ = 0;
 };
+
+// Owns a file descriptor.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Writes to a file descriptor through a buffer.
+class DescriptorBuf : public std::streambuf {
+public:
+    explicit DescriptorBuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        const char* data = pbase();
+        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return -1;
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+
+private:
+    int fd_;
+    char buffer_[1 << 16];
+};
+
+std::string randomLetters(std::random_device& random, int count) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    return text;
+}
 
 std::string padded(std::size_t value, std::size_t width) {
     std::string text = integerText(static_cast<long>(value));
@@ -91,32 +153,41 @@ void writePDFFile(const std::string& path, const std::function<void(std::ostream
     };
     if (path.empty())
         fail("no file name given.");
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        fail("no file name given.");
 
+    // Every name is taken relative to the folder, and the temporary name is short, so every
+    // path whose own length fits can be written.
+    const FileDescriptor folderFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() < 0)
+        fail(std::strerror(errno));
     std::random_device random;
     std::string temporary;
-    for (int attempt = 0; temporary.empty(); ++attempt) {
-        std::string candidate = path + ".part" + std::to_string(random() % 1000000);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            temporary = candidate;
-        } else if (errno != EEXIST || attempt > 100) {
+    FileDescriptor file(-1);
+    for (int attempt = 0; file.get() < 0; ++attempt) {
+        temporary = ".keelson-" + randomLetters(random, 6) + ".part";
+        file = FileDescriptor(::openat(folderFd.get(), temporary.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file.get() < 0 && (errno != EEXIST || attempt > 100))
             fail(std::strerror(errno));
-        }
     }
 
     try {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            fail("the file cannot be opened.");
-        write(file);
-        file.close();
-        if (!file)
+        DescriptorBuf buffer(file.get());
+        std::ostream out(&buffer);
+        write(out);
+        out.flush();
+        if (!out || ::fsync(file.get()) != 0 || ::close(file.release()) != 0)
             fail("the file could not be completed.");
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        if (::renameat(folderFd.get(), temporary.c_str(), folderFd.get(), name.c_str()) != 0)
             fail(std::strerror(errno));
     } catch (...) {
-        std::remove(temporary.c_str());
+        ::unlinkat(folderFd.get(), temporary.c_str(), 0);
         throw;
     }
 }
