@@ -6,17 +6,46 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace QVZentadocCP {
 namespace {
+
+// Opens path without blocking (a pipe without a writer would wait for one forever) and takes
+// only a regular file; qpdf then reads exactly the file that was checked.
+std::FILE* openRegularFile(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw QvToolException(QV_ERROR_FILE_OPEN, std::string(path) + ": cannot read the file: " +
+                                                      std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw QvToolException(QV_ERROR_FILE_OPEN, std::string(path) + ": not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        throw QvToolException(QV_ERROR_FILE_OPEN, std::string(path) + ": cannot read the file");
+    }
+    return file;
+}
 
 std::unique_ptr<QPDF> openPdf(const char* path, const std::string& password) {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
-    pdf->processFile(path, password.c_str());
+    pdf->processFile(path, openRegularFile(path), true, password.c_str());
     return pdf;
 }
 

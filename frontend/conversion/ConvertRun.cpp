@@ -27,6 +27,18 @@ private:
     CDropverterDlg& m_window;
 };
 
+// A file is never replaced by its own conversion (a PDF named "report.txt" converted to text in
+// its folder): the job ends with the cannot-write outcome and the source stays as it is.
+bool RefuseOutputThatIsTheSource(CDropverterDlg& window, const CConvertJob& job) {
+    if (!IsSameFile(job.sourcePath, job.outputPath))
+        return false;
+    window.ReportFileProblem(job.sourcePath +
+                             ": the output would replace the source itself; not converted");
+    window.AddString(kProgressList, OutcomeLine(ConverterExitCode::kCannotWriteOutput));
+    window.SelectLastLine(kProgressList);
+    return true;
+}
+
 enum class SameNameOutcome { Keep, Skip, OverwriteAll };
 
 // The same-name prompt for one job; a rename changes the job and its target line.
@@ -86,6 +98,8 @@ int ConvertThreadProc(CDropverterDlg& window) {
         window.AddString(kProgressList, SourceLine(job));
         const int targetLine = window.AddString(kProgressList, TargetLine(job));
 
+        if (RefuseOutputThatIsTheSource(window, job))
+            continue;
         if (askSameName) {
             const SameNameOutcome outcome = AskSameName(window, job, targetLine);
             if (outcome == SameNameOutcome::Skip) {

@@ -124,3 +124,12 @@ bool PathFitsPlatform(const std::string& path) {
     }
     return true;
 }
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+    if (first == second)
+        return true;
+    struct stat one {};
+    struct stat other {};
+    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}

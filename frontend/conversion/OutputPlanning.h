@@ -30,3 +30,6 @@ PathParts SplitPath(const std::string& path);
 // Whether the platform can use the path as it stands: shorter than its path limit and no
 // component longer than the file name limit. Longer paths are refused, never cut.
 bool PathFitsPlatform(const std::string& path);
+
+// Whether the two paths name one file: the same text, or the same device and inode.
+bool IsSameFile(const std::string& first, const std::string& second);

@@ -49,7 +49,9 @@ public:
     std::string LastCommandLine() const;
 
 private:
-    int Launch(const ConverterCommand::CommandLine& commandLine);
+    // Runs the command; afterwards removes what a converter that was killed left of output.
+    int Launch(const ConverterCommand::CommandLine& commandLine, const std::string& output);
+    int LaunchAndWait(const ConverterCommand::CommandLine& commandLine);
     // The stop request wakes the waiting worker at once instead of at the end of its slice.
     void WakeWaiter();
     void DrainWakeups();

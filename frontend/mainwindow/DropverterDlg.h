@@ -66,6 +66,9 @@ public:
     bool IsRunActive() const { return m_runActive.load(); }
     bool IsClosing() const { return m_closing.load(); }
     void StopAndJoinRun();
+    // Why a file was not converted, beyond its outcome line. Called on the worker thread; the
+    // window says nothing more, the command-line front end prints it.
+    virtual void ReportFileProblem(const std::string& /*message*/) {}
 
     // --- handlers (public so that other windows and the command-line front end reach them)
     void OnHelp();

@@ -3,7 +3,12 @@
 
 #include "ConversionFixture.h"
 
+#include "hostile_pdf.h"
 #include "resources/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace ConversionTest {
 namespace {
@@ -95,6 +100,42 @@ TEST_F(ConversionEndToEndTest, AJapaneseNamedFileIntoAChosenFolder) {
     EXPECT_EQ(result.lines, (std::vector<std::string>{"変換元ファイル：報告書.pdf",
                                                       "変換先ファイル：報告書.txt", kDone}));
     EXPECT_TRUE(Contains(TestFixtures::readFile(out + "/報告書.txt"), "Japanese name"));
+}
+
+TEST_F(ConversionEndToEndTest, AHostileDocumentEndsInAnErrorAndTheRunGoesOn) {
+    // The converters inherit the limit: one second of processor time instead of minutes.
+    ::setenv("DROPVERTER_CONVERTER_CPU_SECONDS", "1", 1);
+    const std::string hostile =
+        MakeFile("hostile.pdf", TestFixtures::makeBusyPagePdf(std::size_t{1} << 30));
+    const std::string next = MakePdf("next.pdf", "After the hostile one");
+    const DropResult result = RunOnce(Options(), {hostile, next});
+    ::unsetenv("DROPVERTER_CONVERTER_CPU_SECONDS");
+    EXPECT_EQ(result.lines, (std::vector<std::string>{
+                                "変換元ファイル：hostile.pdf", "変換先ファイル：hostile.txt",
+                                "変換エラー（Status ： 8）", Separator(),
+                                "変換元ファイル：next.pdf", "変換先ファイル：next.txt", kDone}));
+    EXPECT_FALSE(TestFixtures::fileExists(file("hostile.txt")));
+    EXPECT_TRUE(Contains(TestFixtures::readFile(file("next.txt")), "After the hostile one"));
+}
+
+TEST_F(ConversionEndToEndTest, AQueuedFileReplacedByAPipeCannotHangTheRun) {
+    const std::string first = MakeEncryptedPdf("first.pdf", "First document", "user", "owner", {});
+    const std::string second = MakePdf("second.pdf", "Replaced by a pipe");
+    const std::string third = MakePdf("third.pdf", "Third document");
+    // While the first file's password is asked for, the second one becomes a pipe.
+    QueuePrompt([&](fw::CDialog& prompt) {
+        std::filesystem::remove(second);
+        EXPECT_EQ(::mkfifo(second.c_str(), 0600), 0);
+        TypePassword("user")(prompt);
+    });
+    const DropResult result = RunOnce(Options(), {first, second, third});
+    EXPECT_EQ(result.lines,
+              (std::vector<std::string>{
+                  "変換元ファイル：first.pdf", "変換先ファイル：first.txt", kDone, Separator(),
+                  "変換元ファイル：second.pdf", "変換先ファイル：second.txt", kCancelled,
+                  Separator(), "変換元ファイル：third.pdf", "変換先ファイル：third.txt", kDone}));
+    EXPECT_FALSE(TestFixtures::fileExists(file("second.txt")));
+    EXPECT_TRUE(Contains(TestFixtures::readFile(file("third.txt")), "Third document"));
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 
 #include "ConversionFixture.h"
 
+#include "conversion/OutputPlanning.h"
 #include "resources/Resources.h"
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace ConversionTest {
@@ -469,6 +472,56 @@ TEST_F(ConversionRunTest, TheAskSettingIsReadOnceWhenTheRunStarts) {
     EXPECT_EQ(m_promptsSeen[0].dialogId, res::IDD_PASSWORD);
     EXPECT_EQ(result.lines.back(), kDone);
     EXPECT_EQ(TestFixtures::readFile(file("d.txt")), "converted " + notAsked[1] + "\n");
+}
+
+TEST_F(ConversionRunTest, AnOutputThatIsTheSourceItselfIsNeverWritten) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> makeSource; // returns the path to drop
+    };
+    const std::string pdf = TestFixtures::makeTextPdf({{"Own output"}});
+    const std::vector<Case> cases = {
+        {"a PDF named .txt", [&] { return MakeFile("report.txt", pdf); }},
+        {"the output name is a hard link to the source",
+         [&] {
+             const std::string source = MakeFile("linked.pdf", pdf);
+             EXPECT_EQ(::link(source.c_str(), file("linked.txt").c_str()), 0);
+             return source;
+         }},
+        {"the output name is a symbolic link to the source",
+         [&] {
+             const std::string source = MakeFile("pointed.pdf", pdf);
+             EXPECT_EQ(::symlink(source.c_str(), file("pointed.txt").c_str()), 0);
+             return source;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = c.makeSource();
+        const std::string target = SplitPath(source).baseName + ".txt";
+        // Asking is on, yet the same-name prompt never offers to overwrite the source.
+        const DropResult result = RunOnce(Options().Ask(), {source});
+        EXPECT_EQ(result.lines,
+                  (std::vector<std::string>{
+                      "変換元ファイル：" + SplitPath(source).baseName + SplitPath(source).extension,
+                      "変換先ファイル：" + target, "変換エラー（Status ： 4）"}));
+        EXPECT_TRUE(m_promptsSeen.empty());
+        EXPECT_TRUE(RecordedLaunches().empty());
+        EXPECT_EQ(TestFixtures::readFile(source), pdf);
+    }
+}
+
+TEST_F(ConversionRunTest, AKilledConvertersPartialFileIsRemoved) {
+    const std::string killed = MakePdf("killed.pdf", "x");
+    const std::string next = MakePdf("next.pdf", "y");
+    const DropResult result = RunOnce(Options(), {killed, next});
+    ASSERT_EQ(result.lines.size(), 7u);
+    EXPECT_EQ(result.lines[2], "変換エラー（Status ： 10）");
+    EXPECT_EQ(result.lines[6], kDone);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".dv-", 0), 0u)
+            << "left behind: " << entry.path();
+    EXPECT_FALSE(TestFixtures::fileExists(file("killed.txt")));
 }
 
 } // namespace

@@ -358,6 +358,10 @@ TEST_F(DropconvProgramTest, ExitCodesOfRunsThatConvertNotEverything) {
          {"--out-dir", file("nowhere"), MakePdf("c.pdf", "x")},
          1,
          "指定された保存先フォルダは存在しません"},
+        {"the output would be the source",
+         {"--format", "txt", "--same-folder", MakePdf("self.txt", "x")},
+         1,
+         "self.txt: the output would replace the source itself"},
         {"usage error", {"--format", "pdf", file("c.pdf")}, 2, "usage"},
         {"no files", {"--ask"}, 2, "usage"},
     };

@@ -2,7 +2,13 @@
 
 #include <platform/file_search.h>
 
+#include <cstdio>
+
 namespace Dropconv {
+
+void CDropconvWindow::ReportFileProblem(const std::string& message) {
+    std::fprintf(stderr, "dropconv: %s\n", message.c_str());
+}
 
 void CDropconvWindow::OnDestroy() {
     StopAndJoinRun();
