@@ -59,6 +59,7 @@ struct XfFields {
     bool wrap = false;
     bool verticallyCentered = false;
     bool bordered = false;
+    std::uint16_t fillColour = 0; // palette index; 0: no fill
     std::uint8_t changedAttributes = 0;
 };
 
@@ -72,14 +73,14 @@ std::string xf(const XfFields& fields) {
     putU8(body, 0); // no rotation
     putU8(body, 0); // no indent
     putU8(body, fields.changedAttributes);
-    if (fields.bordered) {
-        putU32(body, 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23));
-        putU32(body, std::uint32_t{kBlack} | (std::uint32_t{kBlack} << 7));
-    } else {
-        putU32(body, 0);
-        putU32(body, 0);
-    }
-    putU16(body, 0x20C0); // no fill, default pattern colours
+    // thin lines on the four sides, then their colours and the fill pattern
+    putU32(body, fields.bordered
+                     ? 0x1111u | (std::uint32_t{kBlack} << 16) | (std::uint32_t{kBlack} << 23)
+                     : 0u);
+    putU32(body, (fields.bordered ? std::uint32_t{kBlack} | (std::uint32_t{kBlack} << 7) : 0u) |
+                     (fields.fillColour != 0 ? kSolidFill << 26 : 0u));
+    putU16(body, (fields.fillColour != 0 ? fields.fillColour : kDefaultForeground) |
+                     (std::uint32_t{kDefaultBackground} << 7));
     return body;
 }
 
@@ -104,7 +105,58 @@ std::map<icu::UnicodeString, std::uint16_t> numberFormatIds(const std::vector<Ce
     return ids;
 }
 
-void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles) {
+// The palette: black first, then the styles' fill colours in order of first use; colours
+// beyond its size share the nearest entry.
+class Palette {
+public:
+    explicit Palette(const std::vector<CellStyle>& styles) {
+        m_colours.push_back(Rgb{});
+        for (const CellStyle& style : styles) {
+            if (style.fill && m_colours.size() < kPaletteSize &&
+                std::find(m_colours.begin() + 1, m_colours.end(), *style.fill) == m_colours.end()) {
+                m_colours.push_back(*style.fill);
+            }
+        }
+    }
+
+    bool used() const { return m_colours.size() > 1; }
+
+    std::uint16_t indexOf(const Rgb& colour) const {
+        std::size_t best = 1;
+        for (std::size_t i = 1; i < m_colours.size(); ++i) {
+            if (distance(m_colours[i], colour) < distance(m_colours[best], colour)) {
+                best = i;
+            }
+        }
+        return static_cast<std::uint16_t>(kFirstPaletteIndex + best);
+    }
+
+    std::string record() const {
+        std::string body;
+        putU16(body, kPaletteSize);
+        for (std::size_t i = 0; i < kPaletteSize; ++i) {
+            const Rgb colour = i < m_colours.size() ? m_colours[i] : Rgb{255, 255, 255};
+            putU8(body, colour.red);
+            putU8(body, colour.green);
+            putU8(body, colour.blue);
+            putU8(body, 0);
+        }
+        return body;
+    }
+
+private:
+    static int distance(const Rgb& a, const Rgb& b) {
+        const int red = a.red - b.red;
+        const int green = a.green - b.green;
+        const int blue = a.blue - b.blue;
+        return red * red + green * green + blue * blue;
+    }
+
+    std::vector<Rgb> m_colours;
+};
+
+void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles,
+                         const Palette& palette) {
     const auto formatIds = numberFormatIds(styles);
     std::vector<std::pair<std::uint16_t, icu::UnicodeString>> byId;
     for (const auto& [code, id] : formatIds) {
@@ -140,6 +192,10 @@ void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles)
             fields.bordered = true;
             fields.changedAttributes |= 0x20;
         }
+        if (style.fill) {
+            fields.fillColour = palette.indexOf(*style.fill);
+            fields.changedAttributes |= 0x40;
+        }
         appendRecord(out, RecordType::Xf, xf(fields));
     }
 }
@@ -151,8 +207,12 @@ void appendCellFormats(std::string& out, const std::vector<CellStyle>& styles) {
         appendRecord(out, RecordType::Font, font(false));
     }
     appendRecord(out, RecordType::Font, font(true));
-    appendFormatsAndXfs(out, styles);
+    const Palette palette(styles);
+    appendFormatsAndXfs(out, styles, palette);
     appendRecord(out, RecordType::Style, builtInNormalStyle());
+    if (palette.used()) {
+        appendRecord(out, RecordType::Palette, palette.record());
+    }
 }
 
 } // namespace Converter::Xls

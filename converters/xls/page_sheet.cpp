@@ -272,7 +272,10 @@ private:
         style.horizontal = alignmentOf(cell);
         style.bold = !cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty() &&
                      startsBold(m_page, cell.paragraphs.front().lines.front());
-        if (style.bordered) { // the whole merged area carries the rules
+        if (cell.fill) {
+            style.fill = Rgb{cell.fill->red, cell.fill->green, cell.fill->blue};
+        }
+        if (style.bordered || style.fill) { // the whole merged area carries rules and fill
             for (int r = row; r <= lastRow; ++r) {
                 for (int c = column; c <= lastColumn; ++c) {
                     m_sheet.setBlank(r, c, style);

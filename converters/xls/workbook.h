@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +21,14 @@ inline constexpr int kMaxCellText = 32767;
 // The largest row height Excel 97-2003 keeps, in points.
 inline constexpr double kMaxRowHeight = 409;
 
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    bool operator==(const Rgb& other) const = default;
+};
+
 enum class HorizontalAlignment : std::uint8_t { General = 0, Left = 1, Center = 2, Right = 3 };
 
 // How a cell looks: its number format ("General" or an Excel format code) and a few attributes.
@@ -30,6 +39,9 @@ struct CellStyle {
     bool bordered = false; // thin black lines on all four sides
     HorizontalAlignment horizontal = HorizontalAlignment::General;
     bool verticallyCentered = false; // otherwise at the bottom
+    // Solid background. A workbook shows at most 55 distinct fill colours; further ones take
+    // the nearest of those.
+    std::optional<Rgb> fill;
 
     bool operator==(const CellStyle& other) const = default;
 };

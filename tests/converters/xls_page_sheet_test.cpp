@@ -90,6 +90,9 @@ public:
                 cell.paragraphs.push_back(paragraph);
             }
             cell.borders.left = cell.borders.top = cell.borders.right = cell.borders.bottom = ruled;
+            if (spec.style == kBold) { // headings on a grey ground
+                cell.fill = Layout::Color{220, 220, 220};
+            }
             table.cells.push_back(cell);
         }
         m_page.tables.push_back(table);
@@ -185,6 +188,8 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     };
     EXPECT_TRUE(styleAt(5, 0).bold);
     EXPECT_TRUE(styleAt(5, 0).bordered);
+    EXPECT_EQ(styleAt(5, 0).fill, (Rgb{220, 220, 220}));
+    EXPECT_FALSE(styleAt(6, 0).fill.has_value());
     EXPECT_FALSE(styleAt(6, 0).bold);
     EXPECT_TRUE(styleAt(7, 0).wrapText);
     EXPECT_TRUE(styleAt(0, 1).bold);

@@ -134,6 +134,31 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
     EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "looks.xls"), dir, true), expected);
 }
 
+// Fill colours go into the palette after black; beyond its 55 free entries a colour takes the
+// nearest one there.
+TEST(XlsWorkbookTest, FillColoursThroughThePalette) {
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.addSheet(u("Fills"));
+    std::vector<std::string> expected = {R"x(sheet "Fills")x"};
+    for (int i = 0; i < 55; ++i) {
+        CellStyle style;
+        style.fill = Rgb{static_cast<std::uint8_t>(4 * i), 200, static_cast<std::uint8_t>(250 - i)};
+        sheet.setNumber(i, 0, i, style);
+        expected.push_back("cell " + std::to_string(i) + " 0 number " + std::to_string(i) +
+                           ".0 \"General\"");
+        expected.push_back("style " + std::to_string(i) +
+                           " 0 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 fill=" +
+                           std::to_string(4 * i) + ",200," + std::to_string(250 - i));
+    }
+    CellStyle overflow; // nearest to the sixth colour (20, 200, 245)
+    overflow.fill = Rgb{17, 201, 240};
+    overflow.bordered = true;
+    sheet.setBlank(55, 0, overflow);
+    expected.push_back("style 55 0 bold=0 wrap=0 border=1,1,1,1 hor=0 vert=2 fill=20,200,245");
+    EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "fills.xls"), dir, true), expected);
+}
+
 TEST(XlsWorkbookTest, CalcShowsEveryCellAsWritten) {
     TempDir dir;
     Workbook book;
