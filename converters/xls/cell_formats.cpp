@@ -5,6 +5,7 @@
 #include "little_endian.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Converter::Xls {
@@ -12,11 +13,10 @@ namespace {
 
 constexpr std::uint16_t kFirstCustomFormat = 164;
 constexpr std::uint16_t kStyleXfCount = 15;
-constexpr std::uint16_t kRegularFont = 0;
-constexpr std::uint16_t kBoldFont = 5; // index 4 does not exist in the font list
+constexpr std::uint16_t kStandardFont = 0;
+constexpr std::uint16_t kFirstCellFont = 5; // fonts 0-3 are the standard one, 4 does not exist
 
 constexpr char16_t kFontName[] = u"ＭＳ Ｐゴシック";
-constexpr std::uint16_t kFontHeightTwips = 220;
 constexpr std::uint8_t kShiftJisCharset = 128;
 constexpr std::uint16_t kAutomaticColour = 0x7FFF;
 
@@ -29,9 +29,24 @@ constexpr std::uint16_t kDefaultForeground = 0x40;
 constexpr std::uint16_t kDefaultBackground = 0x41;
 constexpr std::uint32_t kSolidFill = 1;
 
-std::string font(bool bold) {
+struct FontFace {
+    std::uint16_t heightTwips = 0;
+    bool bold = false;
+
+    bool operator==(const FontFace& other) const = default;
+};
+
+std::uint16_t twips(double points) {
+    return static_cast<std::uint16_t>(
+        std::lround(std::clamp(points, kMinFontSize, kMaxFontSize) * 20));
+}
+
+const FontFace kStandardFace{twips(kStandardFontSize), false};
+
+std::string font(const FontFace& face) {
+    const bool bold = face.bold;
     std::string body;
-    putU16(body, kFontHeightTwips);
+    putU16(body, face.heightTwips);
     putU16(body, bold ? 0x0001 : 0); // bold also flagged here for older readers; no italic
     putU16(body, kAutomaticColour);
     putU16(body, bold ? 700 : 400);
@@ -52,7 +67,7 @@ std::string format(std::uint16_t id, const icu::UnicodeString& code) {
 }
 
 struct XfFields {
-    std::uint16_t font = kRegularFont;
+    std::uint16_t font = kStandardFont;
     std::uint16_t format = 0;
     bool styleXf = false;
     HorizontalAlignment horizontal = HorizontalAlignment::General;
@@ -155,8 +170,29 @@ private:
     std::vector<Rgb> m_colours;
 };
 
+// The fonts of the styles other than the standard one: its bold face, always there so the font
+// list never ends at the gap of index 4, then the others in order of first use.
+std::vector<FontFace> cellFonts(const std::vector<CellStyle>& styles) {
+    std::vector<FontFace> faces = {{kStandardFace.heightTwips, true}};
+    for (const CellStyle& style : styles) {
+        const FontFace face{twips(style.fontSize), style.bold};
+        if (face != kStandardFace && std::find(faces.begin(), faces.end(), face) == faces.end()) {
+            faces.push_back(face);
+        }
+    }
+    return faces;
+}
+
+std::uint16_t fontIndex(const std::vector<FontFace>& faces, const CellStyle& style) {
+    const FontFace face{twips(style.fontSize), style.bold};
+    const auto found = std::find(faces.begin(), faces.end(), face);
+    return found == faces.end()
+               ? kStandardFont
+               : static_cast<std::uint16_t>(kFirstCellFont + (found - faces.begin()));
+}
+
 void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles,
-                         const Palette& palette) {
+                         const std::vector<FontFace>& faces, const Palette& palette) {
     const auto formatIds = numberFormatIds(styles);
     std::vector<std::pair<std::uint16_t, icu::UnicodeString>> byId;
     for (const auto& [code, id] : formatIds) {
@@ -177,8 +213,8 @@ void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles,
             fields.format = id->second;
             fields.changedAttributes |= 0x04;
         }
-        if (style.bold) {
-            fields.font = kBoldFont;
+        fields.font = fontIndex(faces, style);
+        if (fields.font != kStandardFont) {
             fields.changedAttributes |= 0x08;
         }
         fields.horizontal = style.horizontal;
@@ -204,11 +240,14 @@ void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles,
 
 void appendCellFormats(std::string& out, const std::vector<CellStyle>& styles) {
     for (int i = 0; i < 4; ++i) {
-        appendRecord(out, RecordType::Font, font(false));
+        appendRecord(out, RecordType::Font, font(kStandardFace));
     }
-    appendRecord(out, RecordType::Font, font(true));
+    const std::vector<FontFace> faces = cellFonts(styles);
+    for (const FontFace& face : faces) {
+        appendRecord(out, RecordType::Font, font(face));
+    }
     const Palette palette(styles);
-    appendFormatsAndXfs(out, styles, palette);
+    appendFormatsAndXfs(out, styles, faces, palette);
     appendRecord(out, RecordType::Style, builtInNormalStyle());
     if (palette.used()) {
         appendRecord(out, RecordType::Palette, palette.record());

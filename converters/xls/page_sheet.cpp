@@ -16,6 +16,8 @@ constexpr double kEdgeTolerance = 3.0; // points within which two column edges a
 constexpr double kOwnColumnMinimum = 24.0;
 constexpr double kDefaultLineHeight = 12.0;
 constexpr double kMinimumTableRowHeight = 13.5; // fits the sheet's 11-point font
+// A row's height for text larger than the standard font, as a multiple of the font size.
+constexpr double kLineSpacing = 1.3;
 
 // Excel measures a column in digits of the standard font: about 7 pixels each plus 5 pixels of
 // margin, at 96 pixels per inch.
@@ -123,14 +125,20 @@ int clampColumn(int column) {
     return std::clamp(column, 0, kMaxColumns - 1);
 }
 
-// Whether the line's first run is set in a bold style.
-bool startsBold(const Layout::PageLayout& page, const Layout::TextLine& line) {
+// The look of the line's first run: bold or not, and its size to the half point.
+void takeFontOf(const Layout::PageLayout& page, const Layout::TextLine& line, CellStyle& style) {
     if (line.runs.empty()) {
-        return false;
+        return;
     }
-    const int style = line.runs.front().styleIndex;
-    return style >= 0 && style < static_cast<int>(page.styles.size()) &&
-           page.styles[static_cast<std::size_t>(style)].bold;
+    const int index = line.runs.front().styleIndex;
+    if (index < 0 || index >= static_cast<int>(page.styles.size())) {
+        return;
+    }
+    const Layout::TextStyle& text = page.styles[static_cast<std::size_t>(index)];
+    style.bold = text.bold;
+    if (text.size > 0 && std::isfinite(text.size)) {
+        style.fontSize = std::clamp(std::round(text.size * 2) / 2, kMinFontSize, kMaxFontSize);
+    }
 }
 
 // One cell from text as found on the page: a number when the text is one, else the text.
@@ -223,7 +231,11 @@ private:
                     continue;
                 }
                 CellStyle style;
-                style.bold = startsBold(m_page, line);
+                takeFontOf(m_page, line, style);
+                if (style.fontSize > kStandardFontSize) {
+                    m_sheet.setRowHeight(m_nextRow,
+                                         std::min(style.fontSize * kLineSpacing, kMaxRowHeight));
+                }
                 putValue(m_sheet, m_nextRow++, clampColumn(m_grid.columnAt(line.box.left)),
                          line.text(), style);
             }
@@ -270,8 +282,9 @@ private:
         style.bordered = borders.left || borders.top || borders.right || borders.bottom;
         style.verticallyCentered = true;
         style.horizontal = alignmentOf(cell);
-        style.bold = !cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty() &&
-                     startsBold(m_page, cell.paragraphs.front().lines.front());
+        if (!cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty()) {
+            takeFontOf(m_page, cell.paragraphs.front().lines.front(), style);
+        }
         if (cell.fill) {
             style.fill = Rgb{cell.fill->red, cell.fill->green, cell.fill->blue};
         }

@@ -18,6 +18,10 @@ inline constexpr int kMaxColumns = 256;
 // The longest text a cell holds, in UTF-16 code units; longer text is cut.
 inline constexpr int kMaxCellText = 32767;
 
+// The sheet's standard font size, and the range of sizes a cell may take, in points.
+inline constexpr double kStandardFontSize = 11;
+inline constexpr double kMinFontSize = 1;
+inline constexpr double kMaxFontSize = 409;
 // The largest row height Excel 97-2003 keeps, in points.
 inline constexpr double kMaxRowHeight = 409;
 
@@ -35,6 +39,7 @@ enum class HorizontalAlignment : std::uint8_t { General = 0, Left = 1, Center = 
 struct CellStyle {
     icu::UnicodeString numberFormat = icu::UnicodeString(u"General");
     bool bold = false;
+    double fontSize = kStandardFontSize; // points, kept to whole twentieths
     bool wrapText = false;
     bool bordered = false; // thin black lines on all four sides
     HorizontalAlignment horizontal = HorizontalAlignment::General;

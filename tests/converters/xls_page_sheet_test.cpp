@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kRegular = 0;
 constexpr int kBold = 1;
+constexpr int kTitle = 2; // 18-point bold
 
 // Pages drawn by hand: blocks of single-run lines and tables on a grid of edges.
 class PageBuilder {
@@ -26,10 +27,12 @@ public:
         m_page.width = 595;
         m_page.height = 842;
         m_page.hasTextLayer = true;
-        m_page.styles.resize(2);
+        m_page.styles.resize(3);
         m_page.styles[kRegular].size = 10.5;
         m_page.styles[kBold].size = 10.5;
         m_page.styles[kBold].bold = true;
+        m_page.styles[kTitle].size = 18.2;
+        m_page.styles[kTitle].bold = true;
     }
 
     // A block of lines 14 points apart starting at (left, top); returns its index.
@@ -124,7 +127,7 @@ std::vector<std::string> readBack(const Workbook& book, const TempDir& dir) {
 
 TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     PageBuilder b;
-    const int title = b.block(250, 40, {u"御見積書"}, kBold);
+    const int title = b.block(250, 40, {u"御見積書"}, kTitle);
     const int customer = b.block(50, 80, {u"株式会社サンプル 御中", u"件名：事務機器"});
     const int table = b.table({50, 250, 320, 420, 540}, 130, 5,
                               {{0, 0, 1, 1, u"品名", kBold, Layout::Alignment::Center},
@@ -193,6 +196,9 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     EXPECT_FALSE(styleAt(6, 0).bold);
     EXPECT_TRUE(styleAt(7, 0).wrapText);
     EXPECT_TRUE(styleAt(0, 1).bold);
+    EXPECT_EQ(styleAt(0, 1).fontSize, 18);
+    EXPECT_EQ(styleAt(2, 0).fontSize, 10.5);
+    EXPECT_EQ(styleAt(6, 0).fontSize, 10.5);
     EXPECT_FALSE(styleAt(2, 0).bordered);
     EXPECT_TRUE(styleAt(9, 0).bordered); // the lower part of the merged "備考" cell
     EXPECT_EQ(styleAt(5, 0).horizontal, HorizontalAlignment::Center);
@@ -201,12 +207,16 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     EXPECT_TRUE(styleAt(6, 2).verticallyCentered);
     EXPECT_FALSE(styleAt(2, 0).verticallyCentered);
 
-    // the table's rows as tall as drawn (18 points), the text's rows fitted to their content
-    std::map<int, double> tableRows;
+    // the table's rows as tall as drawn (18 points), the title's row as tall as its font needs,
+    // the other rows fitted to their content
+    std::map<int, double> tableRows = {{0, 18 * 1.3}};
     for (int row = 5; row <= 9; ++row) {
         tableRows[row] = 18;
     }
-    EXPECT_EQ(sheet.rowHeights(), tableRows);
+    ASSERT_EQ(sheet.rowHeights().size(), tableRows.size());
+    for (const auto& [row, height] : tableRows) {
+        EXPECT_DOUBLE_EQ(sheet.rowHeights().at(row), height) << row;
+    }
 }
 
 // Two tables with different columns share one grid: a cell wider than the sheet's columns is

@@ -116,6 +116,15 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
     sheet.setBlank(0, 2, ruled);
     sheet.setText(1, 0, u("二行の\nセル"), wrappedRight);
     sheet.setText(1, 1, u("普通"));
+    CellStyle large;
+    large.fontSize = 18;
+    sheet.setText(1, 2, u("大"), large);
+    CellStyle largeBold = large;
+    largeBold.bold = true;
+    sheet.setText(1, 3, u("太"), largeBold);
+    CellStyle small;
+    small.fontSize = 10.52; // kept to twentieths of a point
+    sheet.setText(1, 4, u("小"), small);
     sheet.setRowHeight(1, 30.5);
     sheet.setRowHeight(40, 12); // a row with a height and no cells
     const std::vector<std::string> expected = {
@@ -128,6 +137,12 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
         R"x(cell 1 0 text "二行の\nセル")x",
         R"x(style 1 0 bold=0 wrap=1 border=0,0,0,0 hor=3 vert=2)x",
         R"x(cell 1 1 text "普通")x",
+        R"x(cell 1 2 text "大")x",
+        R"x(style 1 2 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 size=360)x",
+        R"x(cell 1 3 text "太")x",
+        R"x(style 1 3 bold=1 wrap=0 border=0,0,0,0 hor=0 vert=2 size=360)x",
+        R"x(cell 1 4 text "小")x",
+        R"x(style 1 4 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 size=210)x",
         R"x(height 1 610)x",
         R"x(height 40 240)x",
     };
