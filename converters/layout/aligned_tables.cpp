@@ -48,6 +48,9 @@ std::vector<Row> rowsOf(const std::vector<LineDraft>& lines) {
     return rows;
 }
 
+std::vector<Slot> mergeComplementary(const std::vector<LineDraft>& lines,
+                                     const std::vector<Row>& run, std::vector<Slot> slots);
+
 std::vector<Slot> slotsOf(const std::vector<LineDraft>& lines, const std::vector<Row>& run) {
     std::vector<Slot> spans;
     for (const Row& row : run) {
@@ -64,6 +67,37 @@ std::vector<Slot> slotsOf(const std::vector<LineDraft>& lines, const std::vector
             slots.back().to = std::max(slots.back().to, span.to);
         } else {
             slots.push_back(span);
+        }
+    }
+    return mergeComplementary(lines, run, std::move(slots));
+}
+
+int slotOf(const std::vector<Slot>& slots, const LineDraft& line);
+
+// Neighbouring slots that no row fills both of are one column: a heading set flush left over
+// figures set flush right leaves a gap between them in every row.
+std::vector<Slot> mergeComplementary(const std::vector<LineDraft>& lines,
+                                     const std::vector<Row>& run, std::vector<Slot> slots) {
+    bool mergedAny = true;
+    while (mergedAny && slots.size() > 1) {
+        mergedAny = false;
+        std::vector<std::vector<bool>> used(run.size(), std::vector<bool>(slots.size(), false));
+        for (std::size_t r = 0; r < run.size(); ++r) {
+            for (int k : run[r].lines) {
+                used[r]
+                    [static_cast<std::size_t>(slotOf(slots, lines[static_cast<std::size_t>(k)]))] =
+                        true;
+            }
+        }
+        for (std::size_t s = 0; s + 1 < slots.size(); ++s) {
+            const bool shared = std::any_of(used.begin(), used.end(),
+                                            [&](const auto& row) { return row[s] && row[s + 1]; });
+            if (!shared) {
+                slots[s].to = slots[s + 1].to;
+                slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(s) + 1);
+                mergedAny = true;
+                break;
+            }
         }
     }
     return slots;

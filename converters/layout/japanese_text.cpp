@@ -16,6 +16,24 @@ bool isJapaneseCharacter(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFF); // CJK extensions B and later
 }
 
+char32_t horizontalForm(char32_t c) {
+    static constexpr char32_t kVerticalForms[] = {// U+FE10 to U+FE19
+                                                  0xFF0C, 0x3001, 0x3002, 0xFF1A, 0xFF1B,
+                                                  0xFF01, 0xFF1F, 0x3016, 0x3017, 0x2026};
+    static constexpr char32_t kCompatibilityForms[] = {
+        // U+FE30 to U+FE48
+        0x2025, 0x2014, 0x2013, 0xFF3F, 0xFF3F, 0xFF08, 0xFF09, 0xFF5B, 0xFF5D,
+        0x3014, 0x3015, 0x3010, 0x3011, 0x300A, 0x300B, 0x3008, 0x3009, 0x300C,
+        0x300D, 0x300E, 0x300F, 0xFE45, 0xFE46, 0xFF3B, 0xFF3D};
+    if (c >= 0xFE10 && c <= 0xFE19) {
+        return kVerticalForms[c - 0xFE10];
+    }
+    if (c >= 0xFE30 && c <= 0xFE48) {
+        return kCompatibilityForms[c - 0xFE30];
+    }
+    return c;
+}
+
 char32_t firstCharacter(const std::u16string& text) {
     if (text.empty()) {
         return 0;

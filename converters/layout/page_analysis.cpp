@@ -10,6 +10,7 @@
 #include "text_lines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Layout {
 namespace {
@@ -69,6 +70,85 @@ bool mostlyInside(const Rect& inner, const Rect& outer) {
     const double h = std::min(inner.bottom, outer.bottom) - std::max(inner.top, outer.top);
     const double area = std::max(inner.width(), 0.5) * std::max(inner.height(), 0.5);
     return w > 0 && h > 0 && std::max(w, 0.5) * std::max(h, 0.5) >= 0.5 * area;
+}
+
+void include(Rect& all, bool& any, const Rect& box) {
+    if (box.right < box.left || box.bottom < box.top) {
+        return;
+    }
+    if (!any) {
+        all = box;
+        any = true;
+        return;
+    }
+    all.left = std::min(all.left, box.left);
+    all.top = std::min(all.top, box.top);
+    all.right = std::max(all.right, box.right);
+    all.bottom = std::max(all.bottom, box.bottom);
+}
+
+Rect contentOf(const PageLayout& page) {
+    Rect all;
+    bool any = false;
+    for (const TextBlock& block : page.blocks) {
+        include(all, any, block.box);
+    }
+    for (const Table& table : page.tables) {
+        include(all, any, table.box);
+    }
+    for (const Shape& shape : page.lineArt) {
+        include(all, any, shape.bounds);
+    }
+    for (const Image& image : page.images) {
+        include(all, any, image.placement);
+    }
+    return all;
+}
+
+// A paragraph of one line shows its alignment only against the space it sits in: its column
+// when the column holds more than it, else the width of the page's content.
+void alignSingleLines(PageLayout& page) {
+    std::vector<int> itemsInColumn;
+    std::vector<std::size_t> firstOfBand;
+    for (const Band& band : page.bands) {
+        firstOfBand.push_back(itemsInColumn.size());
+        itemsInColumn.resize(itemsInColumn.size() + band.columns.size(), 0);
+    }
+    auto slot = [&](int band, int column) -> int& {
+        return itemsInColumn[firstOfBand[static_cast<std::size_t>(band)] +
+                             static_cast<std::size_t>(column)];
+    };
+    for (const TextBlock& block : page.blocks) {
+        ++slot(block.band, block.column);
+    }
+    for (const Table& table : page.tables) {
+        ++slot(table.band, table.column);
+    }
+    for (TextBlock& block : page.blocks) {
+        if (block.direction != WritingDirection::Horizontal || block.rotation != 0) {
+            continue;
+        }
+        const ColumnSpan& column = page.bands[static_cast<std::size_t>(block.band)]
+                                       .columns[static_cast<std::size_t>(block.column)];
+        const double left = slot(block.band, block.column) > 1 ? column.left : page.content.left;
+        const double right = slot(block.band, block.column) > 1 ? column.right : page.content.right;
+        const double width = right - left;
+        for (Paragraph& paragraph : block.paragraphs) {
+            if (paragraph.lines.size() != 1 || width <= 0) {
+                continue;
+            }
+            const Rect& line = paragraph.lines.front().box;
+            const double tolerance = std::max(2.0, 0.03 * width);
+            if (line.width() > 0.8 * width) {
+                continue;
+            }
+            if (std::abs(line.centerX() - (left + right) / 2) < tolerance) {
+                paragraph.alignment = Alignment::Center;
+            } else if (std::abs(line.right - right) < tolerance && line.left - left > 0.2 * width) {
+                paragraph.alignment = Alignment::Right;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -161,6 +241,8 @@ PageLayout analysePage(const PageObjects& objects) {
             });
     }
     arrangeReadingOrder(page);
+    page.content = contentOf(page);
+    alignSingleLines(page);
 
     std::size_t vertical = 0, total = 0;
     for (const LineDraft& line : lines) {

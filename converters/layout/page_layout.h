@@ -221,6 +221,9 @@ struct PageLayout {
     int rotation = 0;          // the page's /Rotate, normalised to 0, 90, 180 or 270
     Rect mediaBox;             // the shown crop box in PDF user space, for reference
     bool hasTextLayer = false; // any text drawn on the page (a scan has none)
+    // The union of everything kept (text, tables, line art, images): the page's margins lie
+    // outside it. All zero on an empty page.
+    Rect content;
     // Most of the text is set vertically: a writer may turn the page's body vertical.
     bool vertical = false;
 

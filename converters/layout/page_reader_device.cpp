@@ -1,6 +1,7 @@
 #include "page_reader_device.h"
 
 #include "font_names.h"
+#include "japanese_text.h"
 #include "png_encoder.h"
 
 #include <GfxFont.h>
@@ -31,6 +32,7 @@ std::uint32_t packed(const Color& color) {
 }
 
 void appendUtf16(std::u16string& out, Unicode code) {
+    code = horizontalForm(code);
     if (code >= 0x10000 && code <= 0x10FFFF) {
         code -= 0x10000;
         out += static_cast<char16_t>(0xD800 + (code >> 10));

@@ -41,7 +41,8 @@ public:
         }
     }
 
-    // Calls visit(item) for the items in the cell of (x, y) and its eight neighbours.
+    // Calls visit(item) for the items in the cell of (x, y) and its eight neighbours: every item
+    // within one cell size of (x, y), and some farther ones.
     template <typename Visit> void near(double x, double y, Visit&& visit) const {
         const std::int64_t cx = cellOf(x), cy = cellOf(y);
         for (std::int64_t dx = -1; dx <= 1; ++dx) {

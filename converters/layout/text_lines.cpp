@@ -85,7 +85,8 @@ std::vector<bool> stackedGlyphs(const std::vector<PageGlyph>& glyphs,
     if (candidates.empty()) {
         return stacked;
     }
-    SpatialGrid grid(cell);
+    // Cells large enough that a neighbour a glyph and a half away is in the 3 x 3 cells around.
+    SpatialGrid grid(1.5 * cell);
     for (int i : indices) {
         const PageGlyph& g = glyphs[static_cast<std::size_t>(i)];
         if (isUpright(g)) {

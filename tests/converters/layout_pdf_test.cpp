@@ -166,6 +166,13 @@ TEST_F(LayoutPdfTest, VerticalWritingIsReadFromTheRightColumn) {
     EXPECT_EQ(readingLines(layout), (std::vector<std::string>{"右の列から", "左へ読む", "三列目"}));
 }
 
+TEST_F(LayoutPdfTest, VerticalPresentationFormsReadAsTheirCharacters) {
+    // Fonts set vertically report some characters as their vertical forms.
+    Page page;
+    page.content = japaneseColumn(500, 700, 12, u"\uFE3B１\uFE3C縦書き\uFE12\uFE35注\uFE36");
+    EXPECT_EQ(readingLines(analyse(page)), std::vector<std::string>{"【１】縦書き。（注）"});
+}
+
 TEST_F(LayoutPdfTest, RotatedPageIsShownLandscape) {
     Page page;
     page.rotate = 90;
@@ -217,6 +224,12 @@ TEST_F(LayoutPdfTest, RuledTableAndLineArtFromTheContentStream) {
     EXPECT_EQ(layout.lineArt[1].fill, (Color{0, 128, 0}));
     EXPECT_FALSE(layout.lineArt[1].stroke);
     EXPECT_NEAR(layout.lineArt[1].bounds.top, 792 - 550, 0.01);
+    // Everything lies between the table's left rule and the diagonal's right end, the
+    // diagonal's top and the square's bottom.
+    EXPECT_NEAR(layout.content.left, 100, 0.01);
+    EXPECT_NEAR(layout.content.right, 450, 0.01);
+    EXPECT_NEAR(layout.content.top, 92, 0.01);
+    EXPECT_NEAR(layout.content.bottom, 792 - 500, 0.01);
 }
 
 TEST_F(LayoutPdfTest, ImagesKeepTheirPlaceAndPixels) {

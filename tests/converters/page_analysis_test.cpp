@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace Layout;
 
@@ -72,11 +73,11 @@ public:
         }
     }
 
-    // Upright horizontal glyphs stacked one under the other.
-    void stacked(const std::u16string& text, double left, double top, double size) {
+    // Upright horizontal glyphs stacked one under the other, gap points apart.
+    void stacked(const std::u16string& text, double left, double top, double size, double gap = 0) {
         for (char16_t c : text) {
             this->text(std::u16string(1, c), left, top + 0.8 * size, size);
-            top += size;
+            top += size + gap;
         }
     }
 
@@ -248,6 +249,26 @@ TEST(PageAnalysisTest, ParagraphsSplitAtWideGapsAndIndents) {
     EXPECT_NEAR(paragraphs[1].firstLineIndent, 20, 0.5);
 }
 
+TEST(PageAnalysisTest, SingleLinesAreAlignedWithinTheContentWidth) {
+    Sketch sketch;
+    const std::u16string full = u"a line of body text that runs across the whole measure";
+    sketch.text(u"Centred title", 150 + (full.size() * 5.0 - 65) / 2 - 10, 60, 10);
+    sketch.text(full, 140, 100, 10);
+    sketch.text(full, 140, 112, 10);
+    sketch.text(u"Date: 2026-04-12", 140 + full.size() * 5.0 - 80 - 12, 160, 10);
+    sketch.text(u"Left note", 140, 200, 10);
+    const PageLayout page = sketch.analyse();
+    std::map<std::string, Alignment> alignments;
+    for (const TextBlock& block : page.blocks) {
+        for (const Paragraph& paragraph : block.paragraphs) {
+            alignments[utf8(paragraph.lines.front().text())] = paragraph.alignment;
+        }
+    }
+    EXPECT_EQ(alignments["Centred title"], Alignment::Center);
+    EXPECT_EQ(alignments["Date: 2026-04-12"], Alignment::Right);
+    EXPECT_EQ(alignments["Left note"], Alignment::Left);
+}
+
 TEST(PageAnalysisTest, VerticalColumnsAreReadTopDownFromTheRight) {
     Sketch sketch;
     sketch.column(u"一行目の文章", 500, 100, 12);
@@ -265,6 +286,8 @@ TEST(PageAnalysisTest, UprightGlyphsStackedInColumnsAreVerticalText) {
     Sketch sketch;
     sketch.stacked(u"縦に並ぶ", 500, 100, 12);
     sketch.stacked(u"二列目", 482, 100, 12);
+    sketch.stacked(u"間を空けて", 464, 100, 12, 1.5); // set with a little leading between
+    sketch.stacked(u"四列目", 442, 100, 12, 1.5);
     // A horizontal paragraph elsewhere, its characters also aligned in a grid, stays horizontal.
     sketch.text(u"横書きの段落です", 50, 400, 12);
     sketch.text(u"二行目の文章です", 50, 418, 12);
@@ -273,10 +296,13 @@ TEST(PageAnalysisTest, UprightGlyphsStackedInColumnsAreVerticalText) {
     const auto at = [&](const std::string& text) {
         return std::find(lines.begin(), lines.end(), text) - lines.begin();
     };
-    for (const char* expected : {"縦に並ぶ", "二列目", "横書きの段落です", "二行目の文章です"}) {
+    for (const char* expected :
+         {"縦に並ぶ", "二列目", "間を空けて", "四列目", "横書きの段落です", "二行目の文章です"}) {
         EXPECT_LT(at(expected), static_cast<long>(lines.size())) << expected;
     }
     EXPECT_LT(at("縦に並ぶ"), at("二列目"));
+    EXPECT_LT(at("二列目"), at("間を空けて"));
+    EXPECT_LT(at("間を空けて"), at("四列目"));
     EXPECT_LT(at("横書きの段落です"), at("二行目の文章です"));
 }
 
@@ -432,6 +458,33 @@ TEST(PageAnalysisTest, AlignedColumnsWithoutRulesAreATable) {
                   rows[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)]);
     }
     EXPECT_EQ(readingLines(page).back(), "A sentence below the table ends the page.");
+}
+
+TEST(PageAnalysisTest, HeadingsFlushLeftOverFiguresFlushRightShareTheirColumn) {
+    Sketch sketch;
+    // Column 1 spans x 200..300: its heading starts at 200, its figures end at 300.
+    const std::vector<std::pair<std::u16string, std::u16string>> rows = {{u"区分", u"前年"},
+                                                                         {u"売上高", u"98,200"},
+                                                                         {u"営業利益", u"7,400"},
+                                                                         {u"従業員数", u"１２０"}};
+    double y = 100;
+    for (const auto& [label, value] : rows) {
+        sketch.text(label, 100, y, 10);
+        const double width = y == 100 ? 20 : 0; // the heading is laid at the column's left
+        double valueWidth = 0;
+        for (char16_t c : value) {
+            valueWidth += isWide(c) ? 10 : 5;
+        }
+        sketch.text(value, width > 0 ? 200 : 300 - valueWidth, y, 10);
+        sketch.text(u"x", 400, y, 10); // a third column so that two rows would do
+        y += 16;
+    }
+    const PageLayout page = sketch.analyse();
+    ASSERT_EQ(page.tables.size(), 1U);
+    EXPECT_EQ(page.tables[0].columnCount(), 3);
+    EXPECT_EQ(readingLines(page),
+              (std::vector<std::string>{"区分\t前年\tx", "売上高\t98,200\tx", "営業利益\t7,400\tx",
+                                        "従業員数\t１２０\tx"}));
 }
 
 TEST(PageAnalysisTest, AnUnruledTableMayHaveRowsWithOneCellFilled) {
