@@ -41,6 +41,9 @@ void fillQuotation(Workbook& book) {
     CellStyle header;
     header.bold = true;
     header.bordered = true;
+    header.fill = Rgb{230, 230, 230};
+    header.fontSize = 14;
+    header.horizontal = HorizontalAlignment::Center;
     put(sheet, 0, 0, "御見積書", header);
     sheet.mergeCells({0, 0, 0, 3});
     const char* rows[][4] = {
