@@ -157,15 +157,11 @@ void putValue(Worksheet& sheet, int row, int column, const std::u16string& text,
 
 class SheetFiller {
 public:
-    SheetFiller(const Layout::PageLayout& page, Worksheet& sheet)
-        : m_page(page), m_sheet(sheet), m_grid(page) {}
+    SheetFiller(const Layout::PageLayout& page, Workbook& book)
+        : m_page(page), m_book(book), m_grid(page) {}
 
     PageSheetResult fill() {
-        if (m_grid.hasEdges()) {
-            for (int column = 0; column < std::min(m_grid.columnCount(), kMaxColumns); ++column) {
-                m_sheet.setColumnWidth(column, charactersForWidth(m_grid.widthOf(column)));
-            }
-        }
+        startSheet();
         for (const Layout::FlowItem& item : flow()) {
             if (item.kind == Layout::FlowItem::Kind::Table) {
                 addTable(m_page.tables[static_cast<std::size_t>(item.index)]);
@@ -177,6 +173,26 @@ public:
     }
 
 private:
+    void startSheet() {
+        m_sheet = &m_book.addSheet(
+            icu::UnicodeString::fromUTF8("Page " + std::to_string(m_page.index + 1)));
+        ++m_result.sheets;
+        m_nextRow = 0;
+        if (m_grid.hasEdges()) {
+            for (int column = 0; column < std::min(m_grid.columnCount(), kMaxColumns); ++column) {
+                m_sheet->setColumnWidth(column, charactersForWidth(m_grid.widthOf(column)));
+            }
+        }
+    }
+
+    // A page longer than a sheet goes on in a further sheet; a table moves there whole when
+    // it fits one.
+    void makeRoom(int rows) {
+        if (m_nextRow > 0 && m_nextRow + std::min(rows, kMaxRows) > kMaxRows) {
+            startSheet();
+        }
+    }
+
     // The reading order, or blocks and tables top to bottom when the page has none.
     std::vector<Layout::FlowItem> flow() const {
         std::vector<Layout::FlowItem> items;
@@ -226,17 +242,14 @@ private:
         for (const Layout::Paragraph& paragraph : block.paragraphs) {
             for (const Layout::TextLine& line : paragraph.lines) {
                 lineHeight = line.box.height();
-                if (m_nextRow >= kMaxRows) {
-                    ++m_result.linesLeftOut;
-                    continue;
-                }
+                makeRoom(1);
                 CellStyle style;
                 takeFontOf(m_page, line, style);
                 if (style.fontSize > kStandardFontSize) {
-                    m_sheet.setRowHeight(m_nextRow,
-                                         std::min(style.fontSize * kLineSpacing, kMaxRowHeight));
+                    m_sheet->setRowHeight(m_nextRow,
+                                          std::min(style.fontSize * kLineSpacing, kMaxRowHeight));
                 }
-                putValue(m_sheet, m_nextRow++, clampColumn(m_grid.columnAt(line.box.left)),
+                putValue(*m_sheet, m_nextRow++, clampColumn(m_grid.columnAt(line.box.left)),
                          line.text(), style);
             }
         }
@@ -248,12 +261,13 @@ private:
             return;
         }
         startItem(table.box);
+        makeRoom(table.rowCount());
         const int firstRow = m_nextRow;
         for (int row = 0; row < table.rowCount() && firstRow + row < kMaxRows; ++row) {
             const double height = table.rowEdges[static_cast<std::size_t>(row) + 1] -
                                   table.rowEdges[static_cast<std::size_t>(row)];
-            m_sheet.setRowHeight(firstRow + row,
-                                 std::clamp(height, kMinimumTableRowHeight, kMaxRowHeight));
+            m_sheet->setRowHeight(firstRow + row,
+                                  std::clamp(height, kMinimumTableRowHeight, kMaxRowHeight));
         }
         for (const Layout::TableCell& cell : table.cells) {
             addTableCell(table, cell, firstRow);
@@ -291,17 +305,17 @@ private:
         if (style.bordered || style.fill) { // the whole merged area carries rules and fill
             for (int r = row; r <= lastRow; ++r) {
                 for (int c = column; c <= lastColumn; ++c) {
-                    m_sheet.setBlank(r, c, style);
+                    m_sheet->setBlank(r, c, style);
                 }
             }
         }
         const std::u16string text = cell.text();
         if (!text.empty()) {
-            putValue(m_sheet, row, column, text, style);
+            putValue(*m_sheet, row, column, text, style);
         }
         if (lastRow > row || lastColumn > column) {
             try {
-                m_sheet.mergeCells({row, lastRow, column, lastColumn});
+                m_sheet->mergeCells({row, lastRow, column, lastColumn});
             } catch (const std::invalid_argument&) {
                 // cells the analysis let overlap keep their first merge
             }
@@ -309,7 +323,8 @@ private:
     }
 
     const Layout::PageLayout& m_page;
-    Worksheet& m_sheet;
+    Workbook& m_book;
+    Worksheet* m_sheet = nullptr;
     ColumnGrid m_grid;
     PageSheetResult m_result;
     int m_nextRow = 0;
@@ -320,9 +335,7 @@ private:
 } // namespace
 
 PageSheetResult addPageSheet(Workbook& book, const Layout::PageLayout& page) {
-    Worksheet& sheet =
-        book.addSheet(icu::UnicodeString::fromUTF8("Page " + std::to_string(page.index + 1)));
-    return SheetFiller(page, sheet).fill();
+    return SheetFiller(page, book).fill();
 }
 
 } // namespace Converter::Xls

@@ -369,13 +369,34 @@ TEST(XlsPageSheetTest, RandomPagesAlwaysGiveAReadableWorkbook) {
               60);
 }
 
-TEST(XlsPageSheetTest, LinesBeyondTheLastRowAreCounted) {
+// More lines than a sheet has rows go on in a further sheet; a table that would not fit in
+// what is left of a sheet starts the next one whole; only a table taller than a sheet loses rows.
+TEST(XlsPageSheetTest, LongPagesGoOnInFurtherSheets) {
     PageBuilder b;
-    std::vector<std::u16string> lines(kMaxRows + 3, u"x");
-    b.block(50, 50, lines);
+    const int lines = b.block(50, 50, std::vector<std::u16string>(kMaxRows + 3, u"x"));
+    const int table = b.table({50, 100}, 100, 5, {{0, 0, 1, 1, u"first"}, {4, 0, 1, 1, u"last"}});
+    const int tall = b.table({50, 100}, 200, kMaxRows + 2, {{kMaxRows + 1, 0, 1, 1, u"lost"}});
+    b.order({{Kind::Block, lines}, {Kind::Table, table}, {Kind::Table, tall}});
     Workbook book;
-    EXPECT_EQ(addPageSheet(book, b.page()).linesLeftOut, 3);
-    EXPECT_EQ(book.sheets().front()->cells().rbegin()->first.first, kMaxRows - 1);
+    const PageSheetResult result = addPageSheet(book, b.page());
+    EXPECT_EQ(result.sheets, 3);
+    EXPECT_EQ(result.linesLeftOut, 2);
+    ASSERT_EQ(book.sheets().size(), 3u);
+    const Worksheet& first = *book.sheets()[0];
+    const Worksheet& second = *book.sheets()[1];
+    EXPECT_EQ(first.name(), icu::UnicodeString(u"Page 1"));
+    EXPECT_EQ(second.name(), icu::UnicodeString(u"Page 1 (2)"));
+    EXPECT_EQ(first.cells().size(), static_cast<std::size_t>(kMaxRows));
+    // the three further lines, then the table right after them
+    std::vector<std::pair<int, int>> positions;
+    for (const auto& [position, cell] : second.cells()) {
+        positions.push_back(position);
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {7, 0}};
+    EXPECT_EQ(positions, expected);
+    EXPECT_EQ(std::get<icu::UnicodeString>(second.cells().at({3, 0}).value),
+              icu::UnicodeString(u"first"));
+    EXPECT_TRUE(book.sheets()[2]->cells().empty());
 }
 
 } // namespace
