@@ -73,6 +73,7 @@ struct XfFields {
     HorizontalAlignment horizontal = HorizontalAlignment::General;
     bool wrap = false;
     bool verticallyCentered = false;
+    std::uint8_t rotation = 0; // 0-90 counter-clockwise, 91-180 clockwise by 90 less
     bool bordered = false;
     std::uint16_t fillColour = 0; // palette index; 0: no fill
     std::uint8_t changedAttributes = 0;
@@ -85,7 +86,7 @@ std::string xf(const XfFields& fields) {
     putU16(body, fields.styleXf ? 0xFFF5 : 0x0001); // locked; a style has no parent style
     putU8(body, static_cast<std::uint32_t>(fields.horizontal) | (fields.wrap ? 0x08 : 0) |
                     (fields.verticallyCentered ? 0x10 : 0x20));
-    putU8(body, 0); // no rotation
+    putU8(body, fields.rotation);
     putU8(body, 0); // no indent
     putU8(body, fields.changedAttributes);
     // thin lines on the four sides, then their colours and the fill pattern
@@ -220,7 +221,9 @@ void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles,
         fields.horizontal = style.horizontal;
         fields.wrap = style.wrapText;
         fields.verticallyCentered = style.verticallyCentered;
-        if (style.wrapText || style.verticallyCentered ||
+        const int rotation = std::clamp(style.rotation, -90, 90);
+        fields.rotation = static_cast<std::uint8_t>(rotation >= 0 ? rotation : 90 - rotation);
+        if (style.wrapText || style.verticallyCentered || rotation != 0 ||
             style.horizontal != HorizontalAlignment::General) {
             fields.changedAttributes |= 0x10;
         }

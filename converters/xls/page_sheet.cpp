@@ -121,6 +121,15 @@ HorizontalAlignment alignmentOf(const Layout::TableCell& cell) {
     return HorizontalAlignment::General;
 }
 
+// A line's turn as a cell can show it: -90 to 90 degrees; text upside down shows upright.
+int cellRotation(double degrees) {
+    if (!std::isfinite(degrees)) {
+        return 0;
+    }
+    const double turned = std::remainder(degrees, 360.0); // -180 to 180
+    return std::abs(turned) <= 90 ? static_cast<int>(std::lround(turned)) : 0;
+}
+
 int clampColumn(int column) {
     return std::clamp(column, 0, kMaxColumns - 1);
 }
@@ -297,7 +306,9 @@ private:
         style.verticallyCentered = true;
         style.horizontal = alignmentOf(cell);
         if (!cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty()) {
-            takeFontOf(m_page, cell.paragraphs.front().lines.front(), style);
+            const Layout::TextLine& line = cell.paragraphs.front().lines.front();
+            takeFontOf(m_page, line, style);
+            style.rotation = cellRotation(line.rotation);
         }
         if (cell.fill) {
             style.fill = Rgb{cell.fill->red, cell.fill->green, cell.fill->blue};

@@ -44,6 +44,7 @@ struct CellStyle {
     bool bordered = false; // thin black lines on all four sides
     HorizontalAlignment horizontal = HorizontalAlignment::General;
     bool verticallyCentered = false; // otherwise at the bottom
+    int rotation = 0;                // text turned counter-clockwise in degrees, -90 to 90
     // Solid background. A workbook shows at most 55 distinct fill colours; further ones take
     // the nearest of those.
     std::optional<Rgb> fill;

@@ -147,6 +147,8 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
                                {4, 1, 1, 2, u""},
                                {4, 3, 1, 1, u"¥1,195,000"}});
     const int note = b.block(50, 240, {u"有効期限：発行日より30日"});
+    b.page().tables[0].cells[1].paragraphs[0].lines[0].rotation = 90;  // "数量" turned up
+    b.page().tables[0].cells[2].paragraphs[0].lines[0].rotation = 315; // "単価" turned down
     b.order(
         {{Kind::Block, title}, {Kind::Block, customer}, {Kind::Table, table}, {Kind::Block, note}});
     TempDir dir;
@@ -205,6 +207,9 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     EXPECT_EQ(styleAt(5, 3).horizontal, HorizontalAlignment::Right);
     EXPECT_EQ(styleAt(6, 0).horizontal, HorizontalAlignment::General);
     EXPECT_TRUE(styleAt(6, 2).verticallyCentered);
+    EXPECT_EQ(styleAt(5, 1).rotation, 90);
+    EXPECT_EQ(styleAt(5, 2).rotation, -45);
+    EXPECT_EQ(styleAt(5, 0).rotation, 0);
     EXPECT_FALSE(styleAt(2, 0).verticallyCentered);
 
     // the table's rows as tall as drawn (18 points), the title's row as tall as its font needs,

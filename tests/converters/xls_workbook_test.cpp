@@ -128,6 +128,12 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
     CellStyle small;
     small.fontSize = 10.52; // kept to twentieths of a point
     sheet.setText(1, 4, u("小"), small);
+    CellStyle turnedLeft;
+    turnedLeft.rotation = 90;
+    sheet.setText(2, 0, u("上向き"), turnedLeft);
+    CellStyle turnedRight;
+    turnedRight.rotation = -45;
+    sheet.setText(2, 1, u("右下"), turnedRight);
     sheet.setRowHeight(1, 30.5);
     sheet.setRowHeight(40, 12); // a row with a height and no cells
     const std::vector<std::string> expected = {
@@ -146,6 +152,10 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
         R"x(style 1 3 bold=1 wrap=0 border=0,0,0,0 hor=0 vert=2 size=360)x",
         R"x(cell 1 4 text "小")x",
         R"x(style 1 4 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 size=210)x",
+        R"x(cell 2 0 text "上向き")x",
+        R"x(style 2 0 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 rotation=90)x",
+        R"x(cell 2 1 text "右下")x",
+        R"x(style 2 1 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 rotation=135)x",
         R"x(height 1 610)x",
         R"x(height 40 240)x",
     };
