@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Converter::Xls {
 namespace {
@@ -32,6 +33,7 @@ constexpr std::uint32_t kSolidFill = 1;
 struct FontFace {
     std::uint16_t heightTwips = 0;
     bool bold = false;
+    std::uint16_t colour = kAutomaticColour; // or a palette index
 
     bool operator==(const FontFace& other) const = default;
 };
@@ -41,14 +43,14 @@ std::uint16_t twips(double points) {
         std::lround(std::clamp(points, kMinFontSize, kMaxFontSize) * 20));
 }
 
-const FontFace kStandardFace{twips(kStandardFontSize), false};
+const FontFace kStandardFace{twips(kStandardFontSize), false, kAutomaticColour};
 
 std::string font(const FontFace& face) {
     const bool bold = face.bold;
     std::string body;
     putU16(body, face.heightTwips);
     putU16(body, bold ? 0x0001 : 0); // bold also flagged here for older readers; no italic
-    putU16(body, kAutomaticColour);
+    putU16(body, face.colour);
     putU16(body, bold ? 700 : 400);
     putU16(body, 0); // no super- or subscript
     putU8(body, 0);  // no underline
@@ -121,23 +123,24 @@ std::map<icu::UnicodeString, std::uint16_t> numberFormatIds(const std::vector<Ce
     return ids;
 }
 
-// The palette: black first, then the styles' fill colours in order of first use; colours
-// beyond its size share the nearest entry.
+// The palette: black first, then the styles' fill and text colours in order of first use;
+// colours beyond its size share the nearest entry.
 class Palette {
 public:
     explicit Palette(const std::vector<CellStyle>& styles) {
         m_colours.push_back(Rgb{});
         for (const CellStyle& style : styles) {
-            if (style.fill && m_colours.size() < kPaletteSize &&
-                std::find(m_colours.begin() + 1, m_colours.end(), *style.fill) == m_colours.end()) {
-                m_colours.push_back(*style.fill);
-            }
+            add(style.fill);
+            add(style.fontColour);
         }
     }
 
     bool used() const { return m_colours.size() > 1; }
 
     std::uint16_t indexOf(const Rgb& colour) const {
+        if (m_colours.size() < 2) {
+            return kBlack;
+        }
         std::size_t best = 1;
         for (std::size_t i = 1; i < m_colours.size(); ++i) {
             if (distance(m_colours[i], colour) < distance(m_colours[best], colour)) {
@@ -161,6 +164,13 @@ public:
     }
 
 private:
+    void add(const std::optional<Rgb>& colour) {
+        if (colour && m_colours.size() < kPaletteSize &&
+            std::find(m_colours.begin() + 1, m_colours.end(), *colour) == m_colours.end()) {
+            m_colours.push_back(*colour);
+        }
+    }
+
     static int distance(const Rgb& a, const Rgb& b) {
         const int red = a.red - b.red;
         const int green = a.green - b.green;
@@ -173,10 +183,15 @@ private:
 
 // The fonts of the styles other than the standard one: its bold face, always there so the font
 // list never ends at the gap of index 4, then the others in order of first use.
-std::vector<FontFace> cellFonts(const std::vector<CellStyle>& styles) {
-    std::vector<FontFace> faces = {{kStandardFace.heightTwips, true}};
+FontFace faceOf(const CellStyle& style, const Palette& palette) {
+    return {twips(style.fontSize), style.bold,
+            style.fontColour ? palette.indexOf(*style.fontColour) : kAutomaticColour};
+}
+
+std::vector<FontFace> cellFonts(const std::vector<CellStyle>& styles, const Palette& palette) {
+    std::vector<FontFace> faces = {{kStandardFace.heightTwips, true, kAutomaticColour}};
     for (const CellStyle& style : styles) {
-        const FontFace face{twips(style.fontSize), style.bold};
+        const FontFace face = faceOf(style, palette);
         if (face != kStandardFace && std::find(faces.begin(), faces.end(), face) == faces.end()) {
             faces.push_back(face);
         }
@@ -184,8 +199,7 @@ std::vector<FontFace> cellFonts(const std::vector<CellStyle>& styles) {
     return faces;
 }
 
-std::uint16_t fontIndex(const std::vector<FontFace>& faces, const CellStyle& style) {
-    const FontFace face{twips(style.fontSize), style.bold};
+std::uint16_t fontIndex(const std::vector<FontFace>& faces, const FontFace& face) {
     const auto found = std::find(faces.begin(), faces.end(), face);
     return found == faces.end()
                ? kStandardFont
@@ -214,7 +228,7 @@ void appendFormatsAndXfs(std::string& out, const std::vector<CellStyle>& styles,
             fields.format = id->second;
             fields.changedAttributes |= 0x04;
         }
-        fields.font = fontIndex(faces, style);
+        fields.font = fontIndex(faces, faceOf(style, palette));
         if (fields.font != kStandardFont) {
             fields.changedAttributes |= 0x08;
         }
@@ -245,11 +259,11 @@ void appendCellFormats(std::string& out, const std::vector<CellStyle>& styles) {
     for (int i = 0; i < 4; ++i) {
         appendRecord(out, RecordType::Font, font(kStandardFace));
     }
-    const std::vector<FontFace> faces = cellFonts(styles);
+    const Palette palette(styles);
+    const std::vector<FontFace> faces = cellFonts(styles, palette);
     for (const FontFace& face : faces) {
         appendRecord(out, RecordType::Font, font(face));
     }
-    const Palette palette(styles);
     appendFormatsAndXfs(out, styles, faces, palette);
     appendRecord(out, RecordType::Style, builtInNormalStyle());
     if (palette.used()) {

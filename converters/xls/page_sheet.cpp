@@ -134,7 +134,7 @@ int clampColumn(int column) {
     return std::clamp(column, 0, kMaxColumns - 1);
 }
 
-// The look of the line's first run: bold or not, and its size to the half point.
+// The look of the line's first run: bold or not, its colour, and its size to the half point.
 void takeFontOf(const Layout::PageLayout& page, const Layout::TextLine& line, CellStyle& style) {
     if (line.runs.empty()) {
         return;
@@ -145,6 +145,9 @@ void takeFontOf(const Layout::PageLayout& page, const Layout::TextLine& line, Ce
     }
     const Layout::TextStyle& text = page.styles[static_cast<std::size_t>(index)];
     style.bold = text.bold;
+    if (text.color != Layout::Color{}) { // black stays the automatic colour
+        style.fontColour = Rgb{text.color.red, text.color.green, text.color.blue};
+    }
     if (text.size > 0 && std::isfinite(text.size)) {
         style.fontSize = std::clamp(std::round(text.size * 2) / 2, kMinFontSize, kMaxFontSize);
     }

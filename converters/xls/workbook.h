@@ -45,9 +45,10 @@ struct CellStyle {
     HorizontalAlignment horizontal = HorizontalAlignment::General;
     bool verticallyCentered = false; // otherwise at the bottom
     int rotation = 0;                // text turned counter-clockwise in degrees, -90 to 90
-    // Solid background. A workbook shows at most 55 distinct fill colours; further ones take
-    // the nearest of those.
+    // Solid background and text colour (none: automatic). A workbook shows at most 55 distinct
+    // colours; further ones take the nearest of those.
     std::optional<Rgb> fill;
+    std::optional<Rgb> fontColour;
 
     bool operator==(const CellStyle& other) const = default;
 };

@@ -4,7 +4,7 @@ Usage: xls_dump.py WORKBOOK.xls OUTPUT.txt [--styles]
 Lines: sheet NAME / cell ROW COL text TEXT / cell ROW COL number REPR FORMAT /
 merge FIRSTROW LASTROW FIRSTCOL LASTCOL / width COL UNITS, texts and formats JSON-quoted.
 With --styles also: style ROW COL bold=B wrap=W border=LEFT,RIGHT,TOP,BOTTOM hor=H vert=V
-[rotation=XF] [size=TWIPS] [fill=R,G,B]
+[rotation=XF] [size=TWIPS] [colour=R,G,B] [fill=R,G,B]
 for
 cells (blank ones too) whose look differs from the default, and height ROW TWIPS for rows of
 a set height.
@@ -26,8 +26,8 @@ def style_line(book, row, col, cell):
     if xf.background.fill_pattern == 1:
         fill = ",".join(str(c) for c in book.colour_map[xf.background.pattern_colour_index])
     facts = (font.bold, align.text_wrapped, borders, align.hor_align, align.vert_align, fill,
-             font.height, align.rotation)
-    if facts == (0, 0, (0, 0, 0, 0), 0, 2, "none", 220, 0):
+             font.height, align.rotation, font.colour_index)
+    if facts == (0, 0, (0, 0, 0, 0), 0, 2, "none", 220, 0, 0x7FFF):
         return None
     line = "style %d %d bold=%d wrap=%d border=%s hor=%d vert=%d" % (
         row, col, font.bold, align.text_wrapped, ",".join(str(b) for b in borders),
@@ -36,6 +36,8 @@ def style_line(book, row, col, cell):
         line += " rotation=%d" % align.rotation
     if font.height != 220:
         line += " size=%d" % font.height
+    if font.colour_index != 0x7FFF:
+        line += " colour=" + ",".join(str(c) for c in book.colour_map[font.colour_index])
     return line if fill == "none" else line + " fill=" + fill
 
 

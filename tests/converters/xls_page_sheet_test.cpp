@@ -18,6 +18,7 @@ namespace {
 constexpr int kRegular = 0;
 constexpr int kBold = 1;
 constexpr int kTitle = 2; // 18-point bold
+constexpr int kRed = 3;
 
 // Pages drawn by hand: blocks of single-run lines and tables on a grid of edges.
 class PageBuilder {
@@ -27,12 +28,14 @@ public:
         m_page.width = 595;
         m_page.height = 842;
         m_page.hasTextLayer = true;
-        m_page.styles.resize(3);
+        m_page.styles.resize(4);
         m_page.styles[kRegular].size = 10.5;
         m_page.styles[kBold].size = 10.5;
         m_page.styles[kBold].bold = true;
         m_page.styles[kTitle].size = 18.2;
         m_page.styles[kTitle].bold = true;
+        m_page.styles[kRed].size = 10.5;
+        m_page.styles[kRed].color = {255, 0, 0};
     }
 
     // A block of lines 14 points apart starting at (left, top); returns its index.
@@ -140,7 +143,7 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
                                {1, 3, 1, 1, u"1,200,000"},
                                {2, 0, 1, 1, u"保守\n（３年）"},
                                {2, 1, 1, 1, u"1"},
-                               {2, 2, 1, 1, u"△5,000"},
+                               {2, 2, 1, 1, u"△5,000", kRed},
                                {2, 3, 1, 1, u"(5,000)"},
                                {3, 0, 2, 1, u"備考"},
                                {3, 1, 1, 3, u"消費税 10%"},
@@ -210,6 +213,8 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     EXPECT_EQ(styleAt(5, 1).rotation, 90);
     EXPECT_EQ(styleAt(5, 2).rotation, -45);
     EXPECT_EQ(styleAt(5, 0).rotation, 0);
+    EXPECT_EQ(styleAt(7, 2).fontColour, (Rgb{255, 0, 0}));
+    EXPECT_FALSE(styleAt(7, 3).fontColour.has_value());
     EXPECT_FALSE(styleAt(2, 0).verticallyCentered);
 
     // the table's rows as tall as drawn (18 points), the title's row as tall as its font needs,

@@ -128,6 +128,10 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
     CellStyle small;
     small.fontSize = 10.52; // kept to twentieths of a point
     sheet.setText(1, 4, u("小"), small);
+    CellStyle red;
+    red.fontColour = Rgb{255, 0, 0};
+    red.fill = Rgb{255, 255, 200};
+    sheet.setNumber(1, 5, -1, red);
     CellStyle turnedLeft;
     turnedLeft.rotation = 90;
     sheet.setText(2, 0, u("上向き"), turnedLeft);
@@ -152,6 +156,8 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
         R"x(style 1 3 bold=1 wrap=0 border=0,0,0,0 hor=0 vert=2 size=360)x",
         R"x(cell 1 4 text "小")x",
         R"x(style 1 4 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 size=210)x",
+        R"x(cell 1 5 number -1.0 "General")x",
+        R"x(style 1 5 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 colour=255,0,0 fill=255,255,200)x",
         R"x(cell 2 0 text "上向き")x",
         R"x(style 2 0 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 rotation=90)x",
         R"x(cell 2 1 text "右下")x",
