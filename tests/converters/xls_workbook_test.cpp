@@ -42,6 +42,7 @@ void fillQuotation(Workbook& book) {
     header.bold = true;
     header.bordered = true;
     header.fill = Rgb{230, 230, 230};
+    header.fontColour = Rgb{0, 0, 128};
     header.fontSize = 14;
     header.horizontal = HorizontalAlignment::Center;
     put(sheet, 0, 0, "御見積書", header);
