@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 using namespace Layout;
 
@@ -560,6 +561,94 @@ TEST(PageAnalysisTest, EveryBlockAndTableIsReadExactlyOnce) {
     }
     EXPECT_TRUE(std::all_of(blocks.begin(), blocks.end(), [](int n) { return n == 1; }));
     EXPECT_TRUE(std::all_of(tables.begin(), tables.end(), [](int n) { return n == 1; }));
+}
+
+// Pages of random glyphs (Latin and Japanese, upright, turned and vertical, some drawn twice),
+// random rules and grids: nothing is lost or read twice, whatever the analysis makes of them.
+TEST(PageAnalysisTest, RandomPagesKeepEveryCharacterOnce) {
+    std::mt19937 random(20261212);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto chance = [&](double p) { return uniform(0, 1) < p; };
+    const std::u16string alphabet = u"AbcXyz019,.%¥日本語の表縦書き【】（）。ー";
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        Sketch sketch;
+        const int words = static_cast<int>(uniform(0, 60));
+        for (int w = 0; w < words; ++w) {
+            std::u16string word;
+            for (int k = static_cast<int>(uniform(1, 9)); k > 0; --k) {
+                word += alphabet[static_cast<std::size_t>(uniform(0, alphabet.size() - 0.01))];
+            }
+            const double x =
+                chance(0.5) ? 50 + 60 * static_cast<int>(uniform(0, 8)) : uniform(0, 600);
+            const double y =
+                chance(0.5) ? 60 + 14 * static_cast<int>(uniform(0, 40)) : uniform(0, 790);
+            const double size = chance(0.7) ? 10 : uniform(4, 30);
+            const double roll = uniform(0, 1);
+            if (roll < 0.1) {
+                sketch.column(word, x, y, size);
+            } else if (roll < 0.2) {
+                sketch.stacked(word, x, y, size, uniform(0, 3));
+            } else {
+                const std::size_t first = sketch.page.glyphs.size();
+                sketch.text(word, x, y, size);
+                if (roll < 0.3) {
+                    for (std::size_t g = first; g < sketch.page.glyphs.size(); ++g) {
+                        sketch.page.glyphs[g].rotation = 90;
+                    }
+                }
+                if (roll > 0.95) {
+                    sketch.text(word, x + 0.3, y, size); // faux bold
+                }
+            }
+        }
+        if (chance(0.5)) { // a grid of rules
+            const double left = uniform(20, 300), top = uniform(20, 500);
+            const int rows = static_cast<int>(uniform(1, 6)),
+                      columns = static_cast<int>(uniform(1, 6));
+            for (int r = 0; r <= rows; ++r) {
+                sketch.stroke({{left, top + 20 * r}, {left + 60 * columns, top + 20 * r}});
+            }
+            for (int c = 0; c <= columns; ++c) {
+                if (chance(0.8)) {
+                    sketch.stroke({{left + 60 * c, top}, {left + 60 * c, top + 20 * rows}});
+                }
+            }
+        }
+        for (int k = static_cast<int>(uniform(0, 5)); k > 0; --k) {
+            sketch.stroke({{uniform(0, 600), uniform(0, 800)}, {uniform(0, 600), uniform(0, 800)}});
+        }
+        const PageLayout page = sketch.analyse();
+        std::size_t written = 0;
+        for (const std::u16string& line : readingOrderLines(page)) {
+            written +=
+                static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char16_t c) {
+                    return c != u' ' && c != u'\t' && c != u'\u3000';
+                }));
+        }
+        EXPECT_EQ(written, page.chars.size());
+        std::vector<int> blocks(page.blocks.size()), tables(page.tables.size());
+        for (const FlowItem& item : page.readingOrder) {
+            ++(item.kind == FlowItem::Kind::Block ? blocks
+                                                  : tables)[static_cast<std::size_t>(item.index)];
+        }
+        EXPECT_TRUE(std::all_of(blocks.begin(), blocks.end(), [](int n) { return n == 1; }));
+        EXPECT_TRUE(std::all_of(tables.begin(), tables.end(), [](int n) { return n == 1; }));
+        for (const Table& table : page.tables) {
+            std::vector<int> covered(
+                static_cast<std::size_t>(table.rowCount() * table.columnCount()));
+            for (const TableCell& cell : table.cells) {
+                for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
+                    for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
+                        ++covered[static_cast<std::size_t>(r * table.columnCount() + c)];
+                    }
+                }
+            }
+            EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }));
+        }
+    }
 }
 
 } // namespace
