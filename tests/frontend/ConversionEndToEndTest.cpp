@@ -27,19 +27,21 @@ TEST_F(ConversionEndToEndTest, EveryFormatFromOneRealPdf) {
     struct Case {
         int format;
         const char* output;
-        const char* marker; // proves the format: RTF, the Excel XML, plain text
+        std::string marker; // proves the format: RTF, the compound file of a workbook, plain text
+        std::string text;   // the document's word as the format stores it
     };
-    const std::vector<Case> cases = {{0, "minutes.doc", "{\\rtf1"},
-                                     {1, "minutes.jtd", "{\\rtf1"},
-                                     {2, "minutes.xls", "<Workbook"},
-                                     {3, "minutes.txt", "Quarterly minutes"}};
+    const std::string utf16 = std::string("Q\0u\0a\0r\0t\0e\0r\0l\0y\0", 18);
+    const std::vector<Case> cases = {{0, "minutes.doc", "{\\rtf1", "Quarterly"},
+                                     {1, "minutes.jtd", "{\\rtf1", "Quarterly"},
+                                     {2, "minutes.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", utf16},
+                                     {3, "minutes.txt", "Quarterly minutes", "Quarterly"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         const DropResult result = RunOnce(Options().Format(c.format), {source});
         EXPECT_EQ(result.lines.back(), kDone);
         const std::string written = TestFixtures::readFile(file(c.output));
         EXPECT_TRUE(Contains(written, c.marker)) << written.substr(0, 200);
-        EXPECT_TRUE(Contains(written, "Quarterly")) << written.substr(0, 400);
+        EXPECT_TRUE(Contains(written, c.text)) << written.substr(0, 400);
     }
 }
 
