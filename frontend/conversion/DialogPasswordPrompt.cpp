@@ -5,7 +5,7 @@
 
 std::optional<std::string> CDialogPasswordPrompt::Ask(const std::string& path, int mode,
                                                       const std::string& currentPassword) {
-    if (m_window.IsClosing())
+    if (m_window.IsStopping())
         return std::nullopt;
     CPasswordDialog prompt(&m_window);
     prompt.m_path = path;

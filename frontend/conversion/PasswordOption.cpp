@@ -2,6 +2,8 @@
 
 #include "options/OptionRecords.h"
 
+#include <platform/registry.h>
+
 #include <algorithm>
 
 bool StorePasswordOption(const CDropverterApp& app, const PasswordHandOver& handOver) {
@@ -15,5 +17,16 @@ bool StorePasswordOption(const CDropverterApp& app, const PasswordHandOver& hand
 }
 
 bool ClearPasswordOption(const CDropverterApp& app) {
-    return StorePasswordOption(app, PasswordHandOver{});
+    if (!StorePasswordOption(app, PasswordHandOver{}))
+        return false;
+    // The record written with the password is still in the hive's log until it is emptied.
+    return Platform::regTruncateLog(Platform::HiveRoot::CurrentUser) ==
+           Platform::RegResult::Success;
+}
+
+bool StoredPasswordIsEmpty(const CDropverterApp& app) {
+    const ReadOptionBlock record = LoadReadOptionBlock(app);
+    const auto field = record.bytes.begin() + ReadOptionBlock::kPassword;
+    return std::all_of(field, field + ReadOptionBlock::kPasswordField,
+                       [](std::uint8_t byte) { return byte == 0; });
 }

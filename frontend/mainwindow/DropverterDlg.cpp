@@ -121,9 +121,10 @@ void CDropverterDlg::OnBrowse() {
 }
 
 void CDropverterDlg::OnExitButton() {
-    // During a converter the button reads "中止": clearing the running flag is the stop
-    // request, and the window stays open.
-    if (m_launcher.RequestStop()) {
+    // During a run the button reads "中止": it stops the run (the converter at work, or the
+    // run between two files) and the window stays open.
+    if (IsRunActive()) {
+        StopRun();
         return;
     }
     StopAndJoinRun();
@@ -131,11 +132,31 @@ void CDropverterDlg::OnExitButton() {
 }
 
 void CDropverterDlg::OnClose() {
-    if (m_closing.load() && IsRunActive()) {
+    if (m_closeInProgress) {
         return; // a second close while the first one waits for the worker
     }
+    m_closeInProgress = true;
     StopAndJoinRun();
+    m_closeInProgress = false;
     CDialog::OnClose();
+}
+
+void CDropverterDlg::CloseFromOutside() {
+    if (!IsOpen() || HasEnded()) {
+        return;
+    }
+    // Closing from now on: the worker skips its prompts and no converter starts any more.
+    m_closing = true;
+    m_launcher.Shutdown();
+    CDialog* top = fw::TopModalDialog();
+    if (top != nullptr && top != this) {
+        // A prompt or sheet above the window ends first; the window closes once its modal
+        // loop has returned.
+        top->UserClose();
+        fw::PostToUiThread([this] { CloseFromOutside(); });
+        return;
+    }
+    UserClose();
 }
 
 void CDropverterDlg::OnDestroy() {

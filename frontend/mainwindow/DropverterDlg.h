@@ -14,9 +14,10 @@
 //   destroy step all call StopAndJoinRun() first. It sets the closing flag, shuts the
 //   launcher down (the running converter is killed, every later launch returns 32 at once),
 //   handles user-interface events until body has returned and joins the thread. The worker
-//   should test IsClosing() between files and skip its prompts once it is set.
+//   should test IsStopping() between files and skip its prompts once it is set.
 // - The converter-running flag is the launcher's (Launcher().IsRunning(), guarded by the
-//   application's lock); the exit button's stop request is Launcher().RequestStop().
+//   application's lock). The exit button during a run is StopRun(): the converter at work is
+//   ended and the worker, testing IsStopping() between files, ends the run.
 
 #include "app/DropverterApp.h"
 #include "conversion/ConvertFormat.h"
@@ -65,7 +66,16 @@ public:
     void StartRun(std::function<void()> body);
     bool IsRunActive() const { return m_runActive.load(); }
     bool IsClosing() const { return m_closing.load(); }
+    // Whether the run should end before its next file: stopped with "中止", or closing.
+    bool IsStopping() const { return m_stopRequested.load() || m_closing.load(); }
+    // The stop button during a run: ends the converter at work and the run, never the window.
+    void StopRun();
     void StopAndJoinRun();
+    // A close asked for from outside the window (a stop signal), on the user-interface
+    // thread: stops the run, ends the prompts and sheets open above the window, then closes
+    // the window through its close box, which saves the settings and removes the temporary
+    // folder.
+    void CloseFromOutside();
 
     // --- handlers (public so that other windows and the command-line front end reach them)
     void OnHelp();
@@ -111,4 +121,6 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_runActive{false};
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_stopRequested{false};
+    bool m_closeInProgress = false;
 };

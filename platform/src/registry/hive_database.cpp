@@ -43,16 +43,13 @@ bool createEmptyFile(const std::string& path, mode_t mode) {
 }
 
 // A per-user hive file (or its -wal or -shm companion) of this user is readable by this user
-// only, whoever made it; another user's file is left as it is.
+// only, whoever made it; another user's file is left as it is. Done by path: closing a
+// descriptor of the file would drop the locks SQLite holds on it in this process.
 void makePrivateIfOwn(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
         (info.st_mode & 077) != 0)
-        ::fchmod(fd, info.st_mode & 0700);
-    ::close(fd);
+        ::chmod(path.c_str(), info.st_mode & 0700);
 }
 
 std::int64_t pragmaValue(sqlite3* db, const char* sql, bool* ok) {
