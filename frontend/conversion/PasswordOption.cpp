@@ -1,10 +1,13 @@
 #include "conversion/PasswordOption.h"
 
 #include "options/OptionRecords.h"
+#include "settings/SettingsKeys.h"
 
 #include <platform/registry.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 bool StorePasswordOption(const CDropverterApp& app, const PasswordHandOver& handOver) {
     // The stored record, not the built-in one: only the password field changes.
@@ -24,9 +27,25 @@ bool ClearPasswordOption(const CDropverterApp& app) {
            Platform::RegResult::Success;
 }
 
-bool StoredPasswordIsEmpty(const CDropverterApp& app) {
-    const ReadOptionBlock record = LoadReadOptionBlock(app);
-    const auto field = record.bytes.begin() + ReadOptionBlock::kPassword;
-    return std::all_of(field, field + ReadOptionBlock::kPasswordField,
-                       [](std::uint8_t byte) { return byte == 0; });
+bool StoredPasswordIsEmpty(const CDropverterApp&) {
+    // Read without the settings helpers, which would create the keys they open.
+    using namespace Platform;
+    RegKey key;
+    const std::string path =
+        std::string(SettingsKeys::kProductKeyPath) + "\\" + SettingsKeys::kReadOptionKey;
+    if (regOpenKey(HiveRoot::CurrentUser, path, RegAccess::Read, key) != RegResult::Success)
+        return true;
+    std::vector<std::uint8_t> record(ReadOptionBlock::kSize + 64);
+    auto size = static_cast<std::uint32_t>(record.size());
+    if (regQueryValue(key, SettingsKeys::kReadOptionValue, nullptr, record.data(), &size) !=
+        RegResult::Success)
+        return true;
+    record.resize(size);
+    const std::size_t end = std::min<std::size_t>(
+        record.size(), ReadOptionBlock::kPassword + ReadOptionBlock::kPasswordField);
+    for (std::size_t i = ReadOptionBlock::kPassword; i < end; ++i) {
+        if (record[i] != 0)
+            return false;
+    }
+    return true;
 }

@@ -127,6 +127,9 @@ void CDropverterDlg::OnExitButton() {
         StopRun();
         return;
     }
+    if (m_launcher.RequestStop()) {
+        return; // a converter started outside a run
+    }
     StopAndJoinRun();
     EndDialog(fw::IDOK);
 }
@@ -165,7 +168,5 @@ void CDropverterDlg::OnDestroy() {
         return;
     }
     SaveSettings();
-    if (!m_tempFolder.empty()) {
-        Platform::RemoveDirectoryTree(m_tempFolder);
-    }
+    RemoveTempFolder();
 }

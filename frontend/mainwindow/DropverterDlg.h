@@ -89,6 +89,9 @@ public:
     std::vector<CConvertJob>& Jobs() { return m_jobs; }
 
 protected:
+    // Removes the private temporary folder and forgets it (exit step).
+    void RemoveTempFolder();
+
     void OnCreate() override;
     bool OnInitDialog() override;
     void OnClose() override;
@@ -98,6 +101,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // At start-up, holding the single-instance mutex: zeroes a password that a dead run left
+    // in the store and removes the temporary folder it left.
+    void CleanUpAfterDeadRun();
     bool FindInstallFolder();
     void FillFormatList();
     void RestoreControlStates();

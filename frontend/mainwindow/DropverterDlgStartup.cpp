@@ -2,9 +2,11 @@
 
 #include "mainwindow/DropverterDlg.h"
 
+#include "conversion/PasswordOption.h"
 #include "resources/Resources.h"
 #include "settings/SettingsKeys.h"
 
+#include <platform/file_search.h>
 #include <platform/temp_folder.h>
 
 namespace {
@@ -21,6 +23,9 @@ bool CDropverterDlg::OnInitDialog() {
         AppendSystemMenu(res::IDM_ABOUTBOX, about);
     }
     SetIcon(m_icon);
+    if (m_app.OwnsInstanceMutex()) {
+        CleanUpAfterDeadRun();
+    }
     if (!FindInstallFolder()) {
         MessageBox(res::LoadString(res::IDS_NOT_INSTALLED), res::LoadString(res::IDS_APP_TITLE));
         EndDialog(fw::IDCANCEL);
@@ -31,6 +36,9 @@ bool CDropverterDlg::OnInitDialog() {
     // block the launcher builds for each child; this process's environment stays as it is.
     m_launcher.SetInstallFolder(m_installFolder);
     m_tempFolder = Platform::createPrivateTempFolder();
+    if (m_app.OwnsInstanceMutex() && !m_tempFolder.empty()) {
+        m_app.InstanceTempFolderRecord().remember(m_tempFolder);
+    }
     m_launcher.SetTempFolder(m_tempFolder);
     FillFormatList();
     RestoreControlStates();
@@ -40,6 +48,24 @@ bool CDropverterDlg::OnInitDialog() {
     RestoreWindowPosition();
     m_initialised = 1;
     return true;
+}
+
+void CDropverterDlg::CleanUpAfterDeadRun() {
+    // Only one instance runs at a time: what a run left here belongs to one that died.
+    if (!StoredPasswordIsEmpty(m_app)) {
+        ClearPasswordOption(m_app);
+    }
+    m_app.InstanceTempFolderRecord().removeLeftover();
+}
+
+void CDropverterDlg::RemoveTempFolder() {
+    if (m_tempFolder.empty()) {
+        return;
+    }
+    Platform::RemoveDirectoryTree(m_tempFolder);
+    if (m_app.OwnsInstanceMutex()) {
+        m_app.InstanceTempFolderRecord().forget();
+    }
 }
 
 bool CDropverterDlg::FindInstallFolder() {

@@ -1,13 +1,10 @@
 #include "DropconvWindow.h"
 
-#include <platform/file_search.h>
-
 namespace Dropconv {
 
 void CDropconvWindow::OnDestroy() {
     StopAndJoinRun();
-    if (!TempFolder().empty())
-        Platform::RemoveDirectoryTree(TempFolder());
+    RemoveTempFolder();
 }
 
 } // namespace Dropconv
