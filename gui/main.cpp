@@ -6,14 +6,11 @@
 #include "mainwindow/DropverterDlg.h"
 #include "qtbackend/AppIcon.h"
 #include "qtbackend/QtBackend.h"
-
-#include <platform/stop_signals.h>
+#include "qtbackend/StopSignalWatcher.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 int main(int argc, char** argv) {
-    Platform::installStopSignalHandler();
     QApplication application(argc, argv);
     QApplication::setApplicationName("dropverter");
     QApplication::setDesktopFileName("dropverter");
@@ -22,12 +19,9 @@ int main(int argc, char** argv) {
     fwqt::QtBackend backend;
     fw::BackendScope scope(backend);
     CDropverterApp app;
-
-    QSocketNotifier stopSignals(Platform::stopSignalFd(), QSocketNotifier::Read);
-    QObject::connect(&stopSignals, &QSocketNotifier::activated, [&app] {
-        Platform::takeStopSignal();
-        if (CDropverterDlg* window = app.MainWindow())
-            window->CloseFromOutside();
+    const fwqt::StopSignalWatcher stopSignals([&app] {
+        CDropverterDlg* window = app.MainWindow();
+        return window == nullptr || window->CloseFromOutside();
     });
     return app.Run();
 }

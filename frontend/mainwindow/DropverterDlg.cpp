@@ -144,22 +144,21 @@ void CDropverterDlg::OnClose() {
     CDialog::OnClose();
 }
 
-void CDropverterDlg::CloseFromOutside() {
-    if (!IsOpen() || HasEnded()) {
-        return;
+bool CDropverterDlg::CloseFromOutside() {
+    if (!IsOpen() || HasEnded() || m_closeInProgress) {
+        return true;
     }
     // Closing from now on: the worker skips its prompts and no converter starts any more.
     m_closing = true;
     m_launcher.Shutdown();
-    CDialog* top = fw::TopModalDialog();
-    if (top != nullptr && top != this) {
-        // A prompt or sheet above the window ends first; the window closes once its modal
-        // loop has returned.
+    if (CDialog* top = fw::TopModalDialog(); top != nullptr && top != this) {
+        // A prompt or sheet above the window ends first; the caller asks again once its
+        // modal loop has returned.
         top->UserClose();
-        fw::PostToUiThread([this] { CloseFromOutside(); });
-        return;
+        return false;
     }
     UserClose();
+    return true;
 }
 
 void CDropverterDlg::OnDestroy() {

@@ -72,10 +72,11 @@ public:
     void StopRun();
     void StopAndJoinRun();
     // A close asked for from outside the window (a stop signal), on the user-interface
-    // thread: stops the run, ends the prompts and sheets open above the window, then closes
-    // the window through its close box, which saves the settings and removes the temporary
-    // folder.
-    void CloseFromOutside();
+    // thread but never from a queued call (the close waits for the worker): stops the run,
+    // then closes the window through its close box, which saves the settings and removes the
+    // temporary folder. While a prompt or sheet is open above the window, it ends that one
+    // and returns false: call again after the event loop has run.
+    bool CloseFromOutside();
 
     // --- handlers (public so that other windows and the command-line front end reach them)
     void OnHelp();
