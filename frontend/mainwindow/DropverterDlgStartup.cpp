@@ -3,6 +3,8 @@
 #include "mainwindow/DropverterDlg.h"
 
 #include "conversion/PasswordOption.h"
+#include "framework/Backend.h"
+#include "framework/ScreenFit.h"
 #include "resources/Resources.h"
 #include "settings/SettingsKeys.h"
 
@@ -121,9 +123,10 @@ void CDropverterDlg::RestoreWindowPosition() {
     if (top == bottom || left == right) {
         return;
     }
-    // Only the normal rectangle is restored; the window keeps its show state.
+    // Only the normal rectangle is restored; the window keeps its show state. A rectangle
+    // that lies off every screen is brought onto the nearest one.
     fw::WindowPlacement placement = GetWindowPlacement();
-    placement.normal = fw::Rect{left, top, right, bottom};
+    placement.normal = fw::FitOnScreens(fw::Rect{left, top, right, bottom}, fw::ScreenAreas());
     SetWindowPlacement(placement);
 }
 

@@ -274,6 +274,25 @@ TEST_F(WindowsTest, StoredWindowRectangleIsRestoredOnlyWhenItHasASize) {
     }
 }
 
+// Stored on a larger display (left 5000), shown on a 1280-pixel screen: the window comes whole
+// onto the screen instead of showing one corner.
+TEST_F(WindowsTest, AStoredRectangleOffEveryScreenIsMovedOntoTheNearestOne) {
+    install();
+    backend.setScreenAreas({fw::Rect{0, 0, 1280, 1024}});
+    storeUserInt("DlgPosition", "left", 5000);
+    storeUserInt("DlgPosition", "top", 100);
+    storeUserInt("DlgPosition", "right", 5600);
+    storeUserInt("DlgPosition", "bottom", 600);
+    fw::Rect seen;
+    runMainWindow([&](CDropverterDlg& w) { seen = w.GetWindowPlacement().normal; });
+    EXPECT_EQ(seen, (fw::Rect{680, 100, 1280, 600}));
+    // A rectangle on the screen keeps its place.
+    storeUserInt("DlgPosition", "left", 40);
+    storeUserInt("DlgPosition", "right", 640);
+    runMainWindow([&](CDropverterDlg& w) { seen = w.GetWindowPlacement().normal; });
+    EXPECT_EQ(seen, (fw::Rect{40, 100, 640, 600}));
+}
+
 TEST_F(WindowsTest, ExitStoresTheNormalRectangleWhenMinimisedOrMaximised) {
     install();
     for (int command : {fw::SC_MINIMIZE, fw::SC_MAXIMIZE, fw::SC_RESTORE}) {
