@@ -1,5 +1,7 @@
 #include "pdf_text.h"
 
+#include <platform/ansi_code_page.h>
+
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
@@ -87,6 +89,32 @@ PdfSource::PdfSource(std::unique_ptr<poppler::document> document)
 
 PdfSource::~PdfSource() = default;
 
+namespace {
+
+// The password is stored in code page 932; each form it may take in the document (the bytes,
+// UTF-8 for AES-256, PDFDocEncoding) is tried, preferring one that allows copying the text
+// (the owner password in whichever form opened the document).
+std::unique_ptr<poppler::document> openWithPassword(const std::string& path,
+                                                    const std::string& password) {
+    std::unique_ptr<poppler::document> firstOpened;
+    std::unique_ptr<poppler::document> last;
+    for (const std::string& candidate : Platform::pdfPasswordCandidates(password)) {
+        std::unique_ptr<poppler::document> document(
+            poppler::document::load_from_file(path, candidate, candidate));
+        if (!document || document->is_locked()) {
+            last = std::move(document);
+            continue;
+        }
+        if (document->has_permission(poppler::perm_copy))
+            return document;
+        if (!firstOpened)
+            firstOpened = std::move(document);
+    }
+    return firstOpened ? std::move(firstOpened) : std::move(last);
+}
+
+} // namespace
+
 std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::string& password,
                                            OpenStatus& status, std::string& message) {
     poppler::set_debug_error_function(&ignorePopplerMessage, nullptr);
@@ -94,8 +122,7 @@ std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::s
         status = OpenStatus::Unreadable;
         return nullptr;
     }
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_file(path, password, password));
+    std::unique_ptr<poppler::document> document = openWithPassword(path, password);
     if (document && document->is_locked() && !password.empty()) {
         // A wrong password does not matter for a document that opens without one.
         std::unique_ptr<poppler::document> unprotected(poppler::document::load_from_file(path));
