@@ -325,6 +325,16 @@ TEST_F(ConversionRunTest, ThePreviousFilesPasswordNeverReachesTheNextConverter) 
     EXPECT_EQ(m_promptsSeen[1].text, "gamma.pdf");
 }
 
+// The converter finds the password in the store as code page 932 bytes.
+TEST_F(ConversionRunTest, AJapanesePasswordIsHandedOverInCodePage932) {
+    const std::string source = MakeEncryptedPdf("nihongo.pdf", "A", "日本語の鍵", "owner", {});
+    QueuePrompt(TypePassword("日本語の鍵"));
+    const DropResult result = RunOnce(Options(), {source});
+    EXPECT_EQ(result.lines.back(), kDone);
+    ASSERT_EQ(RecordedLaunches().size(), 1u);
+    EXPECT_EQ(RecordedLaunches()[0][3], "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x8c\xae");
+}
+
 TEST_F(ConversionRunTest, APasswordIsClearedEvenWhenTheConverterFails) {
     const std::string source = MakeEncryptedPdf("locked-exit16.pdf", "A", "pw", "owner", {});
     QueuePrompt(TypePassword("pw"));
