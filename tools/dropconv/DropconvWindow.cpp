@@ -12,8 +12,7 @@ void CDropconvWindow::ReportFileProblem(const std::string& message) {
 
 void CDropconvWindow::OnDestroy() {
     StopAndJoinRun();
-    if (!TempFolder().empty())
-        Platform::RemoveDirectoryTree(TempFolder());
+    RemoveTempFolder();
 }
 
 } // namespace Dropconv
