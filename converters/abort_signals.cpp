@@ -11,14 +11,25 @@
 namespace Converter {
 namespace {
 
-// Read by the signal handler; written only while the abort signals are blocked.
-char g_cleanupPath[PATH_MAX + 1] = {};
+// Read by the signal handlers; written only while the abort signals are blocked.
+char g_cleanupName[NAME_MAX + 1] = {};
+int g_cleanupFolder = -1;
 
-constexpr int kAbortSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kAbortSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXCPU};
 
-extern "C" void onAbortSignal(int) {
-    if (g_cleanupPath[0] != '\0') {
-        ::unlink(g_cleanupPath);
+void removeCleanupFile() {
+    if (g_cleanupName[0] != '\0') {
+        ::unlinkat(g_cleanupFolder, g_cleanupName, 0);
+    }
+}
+
+extern "C" void onAbortSignal(int signal) {
+    removeCleanupFile();
+    if (signal == SIGXCPU) {
+        static const char kMessage[] = "converter: the document needs more processor time than "
+                                       "a conversion may take\n";
+        [[maybe_unused]] const ssize_t written = ::write(2, kMessage, sizeof kMessage - 1);
+        ::_exit(ExitConversionFailed);
     }
     ::_exit(ExitAborted);
 }
@@ -46,15 +57,17 @@ void installAbortHandlers() {
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-void setAbortCleanupPath(const char* path) {
+void setAbortCleanupFile(int folderFd, const char* name) {
     const sigset_t set = abortSignalSet();
     sigset_t previous;
     ::sigprocmask(SIG_BLOCK, &set, &previous);
-    if (path == nullptr) {
-        g_cleanupPath[0] = '\0';
+    if (name == nullptr) {
+        g_cleanupName[0] = '\0';
+        g_cleanupFolder = -1;
     } else {
-        std::strncpy(g_cleanupPath, path, PATH_MAX);
-        g_cleanupPath[PATH_MAX] = '\0';
+        std::strncpy(g_cleanupName, name, NAME_MAX);
+        g_cleanupName[NAME_MAX] = '\0';
+        g_cleanupFolder = folderFd;
     }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

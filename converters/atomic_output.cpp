@@ -2,10 +2,11 @@
 
 #include "abort_signals.h"
 
+#include <platform/partial_output.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,65 +15,100 @@
 namespace Converter {
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 200;
-constexpr const char* kSuffix = ".part";
+constexpr int kNameAttempts = 100;
 
 std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+std::string randomLetters(std::size_t count) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    }
+    return text;
+}
+
+bool processFileSystemAvailable() {
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 } // namespace
 
-std::string temporaryPatternFor(const std::string& target) {
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.size() > kMaxNameBytes) {
-        std::size_t cut = kMaxNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
-            --cut; // do not split a UTF-8 character
-        }
-        name.resize(cut);
-    }
-    return (folder.empty() ? std::string() : folder) + "/." + name + ".XXXXXX" + kSuffix;
-}
-
 std::unique_ptr<AtomicOutputFile> AtomicOutputFile::create(const std::string& target,
-                                                           std::string& error) {
-    const std::string pattern = temporaryPatternFor(target);
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    // No stop request may come between creating the file and registering it for cleanup.
-    AbortSignalGuard guard;
-    const int fd = ::mkostemps(path.data(), static_cast<int>(std::strlen(kSuffix)), O_CLOEXEC);
-    if (fd < 0) {
+                                                           std::string& error, Kind preferred) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty()) {
+        error = target + ": cannot create the output file: no file name";
+        return nullptr;
+    }
+    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
         error = systemError(target + ": cannot create the output file");
         return nullptr;
     }
-    setAbortCleanupPath(path.data());
-    ::fchmod(fd, 0666 & ~currentUmask());
-    return std::unique_ptr<AtomicOutputFile>(new AtomicOutputFile(target, path.data(), fd));
+    std::unique_ptr<AtomicOutputFile> output(new AtomicOutputFile(target, name, folderFd));
+    const bool opened =
+        (preferred == Kind::Unnamed && output->openUnnamed()) || output->openNamed();
+    if (!opened) {
+        error = systemError(target + ": cannot create the output file");
+        return nullptr;
+    }
+    return output;
 }
 
-AtomicOutputFile::AtomicOutputFile(std::string target, std::string temporaryPath, int fd)
-    : m_target(std::move(target)), m_temporaryPath(std::move(temporaryPath)), m_fd(fd) {}
+AtomicOutputFile::AtomicOutputFile(std::string target, std::string targetName, int folderFd)
+    : m_target(std::move(target)), m_targetName(std::move(targetName)), m_folderFd(folderFd) {}
 
 AtomicOutputFile::~AtomicOutputFile() {
     discard();
+    ::close(m_folderFd);
+}
+
+bool AtomicOutputFile::openUnnamed() {
+    // Linking an unnamed file into place needs its /proc entry (or a privilege users lack).
+    if (!processFileSystemAvailable()) {
+        return false;
+    }
+    m_fd = ::openat(m_folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return m_fd >= 0;
+}
+
+bool AtomicOutputFile::openNamed() {
+    const std::string prefix = Platform::partialOutputPrefix(m_targetName);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = prefix + randomLetters(Platform::kPartialOutputRandomLength) +
+                                 Platform::kPartialOutputSuffix;
+        // No stop request may come between creating the file and registering it for cleanup.
+        AbortSignalGuard guard;
+        m_fd = ::openat(m_folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_temporaryName = name;
+            setAbortCleanupFile(m_folderFd, name.c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void AtomicOutputFile::discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-        ::unlink(m_temporaryPath.c_str());
-        setAbortCleanupPath(nullptr);
+    if (m_fd < 0) {
+        return;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporaryName.empty()) {
+        ::unlinkat(m_folderFd, m_temporaryName.c_str(), 0);
+        setAbortCleanupFile(-1, nullptr);
     }
 }
 
@@ -92,24 +128,54 @@ bool AtomicOutputFile::write(const std::string& bytes, std::string& error) {
     return true;
 }
 
+// Gives the unnamed file the name given in the output folder.
+bool AtomicOutputFile::linkInto(const std::string& name) {
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(m_fd);
+    return ::linkat(AT_FDCWD, byDescriptor.c_str(), m_folderFd, name.c_str(), AT_SYMLINK_FOLLOW) ==
+           0;
+}
+
 bool AtomicOutputFile::commit(std::string& error) {
-    if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+    struct stat existing {};
+    if (::fstatat(m_folderFd, m_targetName.c_str(), &existing, 0) == 0 &&
+        S_ISREG(existing.st_mode)) {
+        ::fchmod(m_fd, existing.st_mode & 0777);
+    }
+    if (::fsync(m_fd) != 0) {
         error = systemError(m_target + ": cannot write the output file");
-        m_fd = -1;
-        ::unlink(m_temporaryPath.c_str());
-        setAbortCleanupPath(nullptr);
+        discard();
         return false;
     }
-    m_fd = -1;
     // The output is complete: from here on a stop request no longer discards it.
     holdAbortSignals();
-    if (::rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
+    bool placed = false;
+    if (kind() == Kind::Unnamed) {
+        // A new target gets the file directly; an existing one is replaced in one step by
+        // renaming a linked hidden name over it.
+        placed = linkInto(m_targetName);
+        if (!placed && errno == EEXIST) {
+            const std::string name = Platform::partialOutputPrefix(m_targetName) +
+                                     randomLetters(Platform::kPartialOutputRandomLength) +
+                                     Platform::kPartialOutputSuffix;
+            if (linkInto(name)) {
+                m_temporaryName = name;
+                placed =
+                    ::renameat(m_folderFd, name.c_str(), m_folderFd, m_targetName.c_str()) == 0;
+            }
+        }
+    } else {
+        placed =
+            ::renameat(m_folderFd, m_temporaryName.c_str(), m_folderFd, m_targetName.c_str()) == 0;
+    }
+    if (!placed) {
         error = systemError(m_target + ": cannot replace the output file");
-        ::unlink(m_temporaryPath.c_str());
-        setAbortCleanupPath(nullptr);
+        discard();
         return false;
     }
-    setAbortCleanupPath(nullptr);
+    m_temporaryName.clear();
+    setAbortCleanupFile(-1, nullptr);
+    ::close(m_fd); // the data is on disk already
+    m_fd = -1;
     return true;
 }
 

@@ -8,10 +8,13 @@
 #include "invocation.h"
 #include "options.h"
 #include "pdf_text.h"
+#include "resource_limits.h"
+#include "source_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 namespace Converter {
 namespace {
@@ -68,12 +71,23 @@ Layout::PageLayout withoutScannedImages(Layout::PageLayout page, const std::stri
 
 int convert(const Invocation& job, const ConverterOptions& options) {
     const std::string& program = job.programName;
-    OpenStatus status = OpenStatus::Opened;
     std::string message;
+    const std::unique_ptr<SourceFile> file = SourceFile::open(job.sourcePath, message);
+    if (!file) {
+        return fail(program, ExitUnreadableInput, message);
+    }
+    if (file->isSameFileAs(job.outputPath)) {
+        return fail(program, ExitCannotWriteOutput,
+                    job.outputPath + ": is the source document itself; it is not overwritten");
+    }
+    OpenStatus status = OpenStatus::Opened;
     const std::unique_ptr<PdfSource> source =
-        PdfSource::open(job.sourcePath, options.password, status, message);
+        PdfSource::open(*file, options.password, status, message);
     if (!source) {
         return fail(program, exitCodeFor(status), message);
+    }
+    if (source->readablePageCount() == 0) {
+        return fail(program, ExitUnreadableInput, job.sourcePath + ": no page could be read");
     }
     const std::unique_ptr<DocumentWriter> writer = writerFor(job.format, options, program);
     const std::unique_ptr<AtomicOutputFile> output =
@@ -93,7 +107,14 @@ int convert(const Invocation& job, const ConverterOptions& options) {
             return fail(program, ExitCannotWriteOutput, message);
         }
     }
-    if (!output->write(writer->end(), message) || !output->commit(message)) {
+    if (!output->write(writer->end(), message)) {
+        return fail(program, ExitCannotWriteOutput, message);
+    }
+    // What was read must be what the path still names, or the output describes nothing.
+    if (!file->unchanged(message)) {
+        return fail(program, ExitUnreadableInput, message);
+    }
+    if (!output->commit(message)) {
         return fail(program, ExitCannotWriteOutput, message);
     }
     return ExitSuccess;
@@ -116,8 +137,16 @@ int runConverter(const std::vector<std::string>& args) {
         return fail(job->programName, ExitBadInvocation, "table folder not found: " + tables);
     }
     useTemporaryFolderFromEnvironment();
+    if (!applyResourceLimits(limitsFromEnvironment(std::getenv("DROPVERTER_CONVERTER_MEMORY_MB"),
+                                                   std::getenv("DROPVERTER_CONVERTER_CPU_SECONDS")),
+                             error)) {
+        return fail(job->programName, ExitConversionFailed, error);
+    }
     try {
         return convert(*job, readOptionsFromHive());
+    } catch (const std::bad_alloc&) {
+        return fail(job->programName, ExitConversionFailed,
+                    job->sourcePath + ": the document needs more memory than a conversion may use");
     } catch (const std::exception& e) {
         return fail(job->programName, ExitConversionFailed, e.what());
     }

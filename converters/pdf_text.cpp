@@ -1,39 +1,15 @@
 #include "pdf_text.h"
 
 #include "pdf_document.h"
+#include "source_file.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <platform/ansi_code_page.h>
 
 namespace Converter {
 namespace {
 
 bool isTrailingBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\u3000';
-}
-
-// Whether the file can be read at all, with the reason when it cannot.
-bool checkReadable(const std::string& path, std::string& message) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        message = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        message = path + ": is a folder";
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        message = path + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    return true;
 }
 
 } // namespace
@@ -75,15 +51,45 @@ PdfSource::PdfSource(std::unique_ptr<Layout::PdfDocument> document)
 
 PdfSource::~PdfSource() = default;
 
-std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::string& password,
-                                           OpenStatus& status, std::string& message) {
-    if (!checkReadable(path, message)) {
-        status = OpenStatus::Unreadable;
-        return nullptr;
+namespace {
+
+// The password is stored in code page 932; each form it may take in the document (the bytes,
+// UTF-8 for AES-256, PDFDocEncoding) is tried, preferring one that allows copying the text
+// (the owner password in whichever form opened the document).
+std::unique_ptr<Layout::PdfDocument> openWithPassword(const std::string& path,
+                                                      const std::string& password,
+                                                      Layout::PdfDocument::OpenError& error) {
+    std::unique_ptr<Layout::PdfDocument> firstOpened;
+    error = Layout::PdfDocument::OpenError::NotPdf;
+    for (const std::string& candidate : Platform::pdfPasswordCandidates(password)) {
+        Layout::PdfDocument::OpenError candidateError = Layout::PdfDocument::OpenError::None;
+        std::unique_ptr<Layout::PdfDocument> document =
+            Layout::PdfDocument::open(path, candidate, candidateError);
+        if (!document) {
+            error = candidateError;
+            continue;
+        }
+        if (document->copyPermitted()) {
+            error = Layout::PdfDocument::OpenError::None;
+            return document;
+        }
+        if (!firstOpened)
+            firstOpened = std::move(document);
     }
+    if (firstOpened)
+        error = Layout::PdfDocument::OpenError::None;
+    return firstOpened;
+}
+
+} // namespace
+
+std::unique_ptr<PdfSource> PdfSource::open(const SourceFile& source, const std::string& password,
+                                           OpenStatus& status, std::string& message) {
+    const std::string& path = source.path();
+    // Read through the descriptor opened once, so the file checked is the file read.
     Layout::PdfDocument::OpenError error = Layout::PdfDocument::OpenError::None;
     std::unique_ptr<Layout::PdfDocument> document =
-        Layout::PdfDocument::open(path, password, error);
+        openWithPassword(source.readPath(), password, error);
     if (error == Layout::PdfDocument::OpenError::NeedsPassword) {
         status = OpenStatus::WrongPassword;
         message = path + (password.empty() ? ": the document needs a password"
@@ -104,8 +110,32 @@ std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::s
     return std::unique_ptr<PdfSource>(new PdfSource(std::move(document)));
 }
 
+std::unique_ptr<PdfSource> PdfSource::open(const std::string& path, const std::string& password,
+                                           OpenStatus& status, std::string& message) {
+    std::unique_ptr<SourceFile> file = SourceFile::open(path, message);
+    if (!file) {
+        status = OpenStatus::Unreadable;
+        return nullptr;
+    }
+    std::unique_ptr<PdfSource> source = open(*file, password, status, message);
+    if (source) {
+        source->m_ownedSource = std::move(file);
+    }
+    return source;
+}
+
 int PdfSource::pageCount() const {
     return m_document->pageCount();
+}
+
+int PdfSource::readablePageCount() const {
+    int readable = 0;
+    for (int index = 0; index < pageCount(); ++index) {
+        if (m_document->pageReadable(index)) {
+            ++readable;
+        }
+    }
+    return readable;
 }
 
 Layout::PageLayout PdfSource::page(int index, bool withImages) const {

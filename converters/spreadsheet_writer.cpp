@@ -17,7 +17,7 @@ public:
         const Xls::PageSheetResult result = Xls::addPageSheet(m_book, page);
         if (result.linesLeftOut > 0) {
             std::fprintf(stderr,
-                         "page %d: %d lines beyond the last row of a worksheet are left out\n",
+                         "page %d: %d table rows beyond the last row of a worksheet are left out\n",
                          page.index + 1, result.linesLeftOut);
         }
         return {};

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <unistd.h>
+#include <utility>
 
 namespace Keelson::detail {
 
@@ -30,6 +31,48 @@ std::string padded(std::size_t value, std::size_t width) {
 bool isMetadata(const PDFStream& stream) {
     auto* type = dynamic_cast<const PDFName*>(stream.getParam()->getObject("/Type"));
     return type != nullptr && type->getName() == "/Metadata";
+}
+
+// Writes to a file descriptor through a buffer.
+class DescriptorBuf : public std::streambuf {
+public:
+    explicit DescriptorBuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        const char* data = pbase();
+        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return -1;
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+
+private:
+    int fd_;
+    char buffer_[1 << 16];
+};
+
+std::string randomLetters(std::random_device& random, int count) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    return text;
 }
 
 } // namespace
@@ -129,31 +172,38 @@ void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& ob
 }
 
 TemporaryFile::TemporaryFile(const std::string& path) : path_(path) {
-    if (path.empty())
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name_.empty())
         fail("no file name given.");
+    // Every name is taken relative to the folder, and the temporary name is short, so every
+    // path whose own length fits can be written.
+    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        fail(std::strerror(errno));
     std::random_device random;
-    for (int attempt = 0; temporary_.empty(); ++attempt) {
-        std::string candidate = path + ".part" + std::to_string(random() % 1000000);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            temporary_ = candidate;
-        } else if (errno != EEXIST || attempt > 100) {
-            fail(std::strerror(errno));
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = ".keelson-" + randomLetters(random, 6) + ".part";
+        fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
+            const int error = errno;
+            ::close(folder_);
+            fail(std::strerror(error));
         }
     }
-    file_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!file_) {
-        std::remove(temporary_.c_str());
-        fail("the file cannot be opened.");
-    }
+    buffer_ = std::make_unique<DescriptorBuf>(fd_);
+    stream_ = std::make_unique<std::ostream>(buffer_.get());
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (!committed_ && !temporary_.empty()) {
-        file_.close();
-        std::remove(temporary_.c_str());
-    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_)
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+    ::close(folder_);
 }
 
 void TemporaryFile::fail(const std::string& why) const {
@@ -161,10 +211,12 @@ void TemporaryFile::fail(const std::string& why) const {
 }
 
 void TemporaryFile::commit() {
-    file_.close();
-    if (!file_)
+    stream_->flush();
+    const bool written = static_cast<bool>(*stream_) && ::fsync(fd_) == 0;
+    const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+    if (!written || !closed)
         fail("the file could not be completed.");
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
         fail(std::strerror(errno));
     committed_ = true;
 }

@@ -47,15 +47,19 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    std::ostream& stream() { return file_; }
+    std::ostream& stream() { return *stream_; }
     // Closes the file and gives it its name. Throws std::runtime_error naming path on failure.
     void commit();
     [[noreturn]] void fail(const std::string& why) const;
 
 private:
     std::string path_;
-    std::string temporary_;
-    std::ofstream file_;
+    std::string name_;      // the file's name in its folder
+    std::string temporary_; // the temporary file's name in the same folder
+    int folder_ = -1;
+    int fd_ = -1;
+    std::unique_ptr<std::streambuf> buffer_;
+    std::unique_ptr<std::ostream> stream_;
     bool committed_ = false;
 };
 

@@ -102,6 +102,10 @@ int PdfDocument::pageCount() const {
     return m_document->getNumPages();
 }
 
+bool PdfDocument::pageReadable(int index) const {
+    return m_document->getPage(index + 1) != nullptr;
+}
+
 bool PdfDocument::copyPermitted() const {
     return m_document->okToCopy();
 }

@@ -29,6 +29,8 @@ public:
                                              OpenError& error);
 
     int pageCount() const;
+    // Whether page index (from 0) exists and can be read, whatever the document claims.
+    bool pageReadable(int index) const;
     // Copying text is permitted, or the owner password was given.
     bool copyPermitted() const;
 

@@ -16,6 +16,7 @@ enum class RecordType : std::uint16_t {
     Continue = 0x003C,
     ColumnInfo = 0x007D, // COLINFO
     BoundSheet = 0x0085,
+    Palette = 0x0092,
     Xf = 0x00E0,
     MergedCells = 0x00E5,
     SharedStrings = 0x00FC, // SST

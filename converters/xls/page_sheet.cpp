@@ -16,6 +16,8 @@ constexpr double kEdgeTolerance = 3.0; // points within which two column edges a
 constexpr double kOwnColumnMinimum = 24.0;
 constexpr double kDefaultLineHeight = 12.0;
 constexpr double kMinimumTableRowHeight = 13.5; // fits the sheet's 11-point font
+// A row's height for text larger than the standard font, as a multiple of the font size.
+constexpr double kLineSpacing = 1.3;
 
 // Excel measures a column in digits of the standard font: about 7 pixels each plus 5 pixels of
 // margin, at 96 pixels per inch.
@@ -119,18 +121,36 @@ HorizontalAlignment alignmentOf(const Layout::TableCell& cell) {
     return HorizontalAlignment::General;
 }
 
+// A line's turn as a cell can show it: -90 to 90 degrees; text upside down shows upright.
+int cellRotation(double degrees) {
+    if (!std::isfinite(degrees)) {
+        return 0;
+    }
+    const double turned = std::remainder(degrees, 360.0); // -180 to 180
+    return std::abs(turned) <= 90 ? static_cast<int>(std::lround(turned)) : 0;
+}
+
 int clampColumn(int column) {
     return std::clamp(column, 0, kMaxColumns - 1);
 }
 
-// Whether the line's first run is set in a bold style.
-bool startsBold(const Layout::PageLayout& page, const Layout::TextLine& line) {
+// The look of the line's first run: bold or not, its colour, and its size to the half point.
+void takeFontOf(const Layout::PageLayout& page, const Layout::TextLine& line, CellStyle& style) {
     if (line.runs.empty()) {
-        return false;
+        return;
     }
-    const int style = line.runs.front().styleIndex;
-    return style >= 0 && style < static_cast<int>(page.styles.size()) &&
-           page.styles[static_cast<std::size_t>(style)].bold;
+    const int index = line.runs.front().styleIndex;
+    if (index < 0 || index >= static_cast<int>(page.styles.size())) {
+        return;
+    }
+    const Layout::TextStyle& text = page.styles[static_cast<std::size_t>(index)];
+    style.bold = text.bold;
+    if (text.color != Layout::Color{}) { // black stays the automatic colour
+        style.fontColour = Rgb{text.color.red, text.color.green, text.color.blue};
+    }
+    if (text.size > 0 && std::isfinite(text.size)) {
+        style.fontSize = std::clamp(std::round(text.size * 2) / 2, kMinFontSize, kMaxFontSize);
+    }
 }
 
 // One cell from text as found on the page: a number when the text is one, else the text.
@@ -149,15 +169,11 @@ void putValue(Worksheet& sheet, int row, int column, const std::u16string& text,
 
 class SheetFiller {
 public:
-    SheetFiller(const Layout::PageLayout& page, Worksheet& sheet)
-        : m_page(page), m_sheet(sheet), m_grid(page) {}
+    SheetFiller(const Layout::PageLayout& page, Workbook& book)
+        : m_page(page), m_book(book), m_grid(page) {}
 
     PageSheetResult fill() {
-        if (m_grid.hasEdges()) {
-            for (int column = 0; column < std::min(m_grid.columnCount(), kMaxColumns); ++column) {
-                m_sheet.setColumnWidth(column, charactersForWidth(m_grid.widthOf(column)));
-            }
-        }
+        startSheet();
         for (const Layout::FlowItem& item : flow()) {
             if (item.kind == Layout::FlowItem::Kind::Table) {
                 addTable(m_page.tables[static_cast<std::size_t>(item.index)]);
@@ -169,6 +185,26 @@ public:
     }
 
 private:
+    void startSheet() {
+        m_sheet = &m_book.addSheet(
+            icu::UnicodeString::fromUTF8("Page " + std::to_string(m_page.index + 1)));
+        ++m_result.sheets;
+        m_nextRow = 0;
+        if (m_grid.hasEdges()) {
+            for (int column = 0; column < std::min(m_grid.columnCount(), kMaxColumns); ++column) {
+                m_sheet->setColumnWidth(column, charactersForWidth(m_grid.widthOf(column)));
+            }
+        }
+    }
+
+    // A page longer than a sheet goes on in a further sheet; a table moves there whole when
+    // it fits one.
+    void makeRoom(int rows) {
+        if (m_nextRow > 0 && m_nextRow + std::min(rows, kMaxRows) > kMaxRows) {
+            startSheet();
+        }
+    }
+
     // The reading order, or blocks and tables top to bottom when the page has none.
     std::vector<Layout::FlowItem> flow() const {
         std::vector<Layout::FlowItem> items;
@@ -218,13 +254,14 @@ private:
         for (const Layout::Paragraph& paragraph : block.paragraphs) {
             for (const Layout::TextLine& line : paragraph.lines) {
                 lineHeight = line.box.height();
-                if (m_nextRow >= kMaxRows) {
-                    ++m_result.linesLeftOut;
-                    continue;
-                }
+                makeRoom(1);
                 CellStyle style;
-                style.bold = startsBold(m_page, line);
-                putValue(m_sheet, m_nextRow++, clampColumn(m_grid.columnAt(line.box.left)),
+                takeFontOf(m_page, line, style);
+                if (style.fontSize > kStandardFontSize) {
+                    m_sheet->setRowHeight(m_nextRow,
+                                          std::min(style.fontSize * kLineSpacing, kMaxRowHeight));
+                }
+                putValue(*m_sheet, m_nextRow++, clampColumn(m_grid.columnAt(line.box.left)),
                          line.text(), style);
             }
         }
@@ -236,12 +273,13 @@ private:
             return;
         }
         startItem(table.box);
+        makeRoom(table.rowCount());
         const int firstRow = m_nextRow;
         for (int row = 0; row < table.rowCount() && firstRow + row < kMaxRows; ++row) {
             const double height = table.rowEdges[static_cast<std::size_t>(row) + 1] -
                                   table.rowEdges[static_cast<std::size_t>(row)];
-            m_sheet.setRowHeight(firstRow + row,
-                                 std::clamp(height, kMinimumTableRowHeight, kMaxRowHeight));
+            m_sheet->setRowHeight(firstRow + row,
+                                  std::clamp(height, kMinimumTableRowHeight, kMaxRowHeight));
         }
         for (const Layout::TableCell& cell : table.cells) {
             addTableCell(table, cell, firstRow);
@@ -270,22 +308,28 @@ private:
         style.bordered = borders.left || borders.top || borders.right || borders.bottom;
         style.verticallyCentered = true;
         style.horizontal = alignmentOf(cell);
-        style.bold = !cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty() &&
-                     startsBold(m_page, cell.paragraphs.front().lines.front());
-        if (style.bordered) { // the whole merged area carries the rules
+        if (!cell.paragraphs.empty() && !cell.paragraphs.front().lines.empty()) {
+            const Layout::TextLine& line = cell.paragraphs.front().lines.front();
+            takeFontOf(m_page, line, style);
+            style.rotation = cellRotation(line.rotation);
+        }
+        if (cell.fill) {
+            style.fill = Rgb{cell.fill->red, cell.fill->green, cell.fill->blue};
+        }
+        if (style.bordered || style.fill) { // the whole merged area carries rules and fill
             for (int r = row; r <= lastRow; ++r) {
                 for (int c = column; c <= lastColumn; ++c) {
-                    m_sheet.setBlank(r, c, style);
+                    m_sheet->setBlank(r, c, style);
                 }
             }
         }
         const std::u16string text = cell.text();
         if (!text.empty()) {
-            putValue(m_sheet, row, column, text, style);
+            putValue(*m_sheet, row, column, text, style);
         }
         if (lastRow > row || lastColumn > column) {
             try {
-                m_sheet.mergeCells({row, lastRow, column, lastColumn});
+                m_sheet->mergeCells({row, lastRow, column, lastColumn});
             } catch (const std::invalid_argument&) {
                 // cells the analysis let overlap keep their first merge
             }
@@ -293,7 +337,8 @@ private:
     }
 
     const Layout::PageLayout& m_page;
-    Worksheet& m_sheet;
+    Workbook& m_book;
+    Worksheet* m_sheet = nullptr;
     ColumnGrid m_grid;
     PageSheetResult m_result;
     int m_nextRow = 0;
@@ -304,9 +349,7 @@ private:
 } // namespace
 
 PageSheetResult addPageSheet(Workbook& book, const Layout::PageLayout& page) {
-    Worksheet& sheet =
-        book.addSheet(icu::UnicodeString::fromUTF8("Page " + std::to_string(page.index + 1)));
-    return SheetFiller(page, sheet).fill();
+    return SheetFiller(page, book).fill();
 }
 
 } // namespace Converter::Xls

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,8 +18,20 @@ inline constexpr int kMaxColumns = 256;
 // The longest text a cell holds, in UTF-16 code units; longer text is cut.
 inline constexpr int kMaxCellText = 32767;
 
+// The sheet's standard font size, and the range of sizes a cell may take, in points.
+inline constexpr double kStandardFontSize = 11;
+inline constexpr double kMinFontSize = 1;
+inline constexpr double kMaxFontSize = 409;
 // The largest row height Excel 97-2003 keeps, in points.
 inline constexpr double kMaxRowHeight = 409;
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    bool operator==(const Rgb& other) const = default;
+};
 
 enum class HorizontalAlignment : std::uint8_t { General = 0, Left = 1, Center = 2, Right = 3 };
 
@@ -26,10 +39,16 @@ enum class HorizontalAlignment : std::uint8_t { General = 0, Left = 1, Center = 
 struct CellStyle {
     icu::UnicodeString numberFormat = icu::UnicodeString(u"General");
     bool bold = false;
+    double fontSize = kStandardFontSize; // points, kept to whole twentieths
     bool wrapText = false;
     bool bordered = false; // thin black lines on all four sides
     HorizontalAlignment horizontal = HorizontalAlignment::General;
     bool verticallyCentered = false; // otherwise at the bottom
+    int rotation = 0;                // text turned counter-clockwise in degrees, -90 to 90
+    // Solid background and text colour (none: automatic). A workbook shows at most 55 distinct
+    // colours; further ones take the nearest of those.
+    std::optional<Rgb> fill;
+    std::optional<Rgb> fontColour;
 
     bool operator==(const CellStyle& other) const = default;
 };

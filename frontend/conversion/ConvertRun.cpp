@@ -10,6 +10,7 @@
 #include "resources/Resources.h"
 
 #include <platform/path_helpers.h>
+#include <platform/registry.h>
 
 namespace {
 
@@ -29,11 +30,23 @@ private:
     CDropverterDlg& m_window;
 };
 
+// A file is never replaced by its own conversion (a PDF named "report.txt" converted to text in
+// its folder): the job ends with the cannot-write outcome and the source stays as it is.
+bool RefuseOutputThatIsTheSource(CDropverterDlg& window, const CConvertJob& job) {
+    if (!Platform::IsSameFile(job.sourcePath, job.outputPath))
+        return false;
+    window.ReportFileProblem(job.sourcePath +
+                             ": the output would replace the source itself; not converted");
+    window.AddString(kProgressList, OutcomeLine(ConverterExitCode::kCannotWriteOutput));
+    window.SelectLastLine(kProgressList);
+    return true;
+}
+
 enum class SameNameOutcome { Keep, Skip, OverwriteAll };
 
 // The same-name prompt for one job; a rename changes the job and its target line.
 SameNameOutcome AskSameName(CDropverterDlg& window, CConvertJob& job, int targetLine) {
-    if (window.IsClosing())
+    if (window.IsStopping())
         return SameNameOutcome::Skip;
     CSameNameFileDialog prompt(window.App());
     prompt.m_path = job.outputPath;
@@ -52,11 +65,23 @@ SameNameOutcome AskSameName(CDropverterDlg& window, CConvertJob& job, int target
     return SameNameOutcome::Keep;
 }
 
+// The password could not be put where the converter reads it: a settings store that belongs
+// to another user (or cannot be written) never receives a document password.
+void ReportPasswordNotStored(CDropverterDlg& window) {
+    const std::string text = "パスワードを設定ファイルに書き込めません（別のユーザーのファイルか、"
+                             "書き込みできません）：" +
+                             Platform::userHivePath();
+    window.MessageBox(text, res::LoadString(res::IDS_APP_TITLE));
+}
+
 // Hands the password over, runs the converter and takes the password out of the store again
 // once the converter has read it.
 int RunConverterWithPassword(CDropverterDlg& window, const CConvertJob& job,
                              const PasswordHandOver& handOver) {
-    StorePasswordOption(window.App(), handOver);
+    if (!StorePasswordOption(window.App(), handOver) && !handOver.Get().empty()) {
+        ReportPasswordNotStored(window);
+        return ConverterExitCode::kFailed;
+    }
     const int result =
         window.Launcher().RunConverter(job.converterExecutable, job.sourcePath, job.outputPath, 0);
     if (!handOver.Get().empty())
@@ -76,7 +101,7 @@ int ConvertThreadProc(CDropverterDlg& window) {
     const int total = static_cast<int>(jobs.size());
     CDialogPasswordPrompt passwordPrompt(window);
     for (int number = 1; number <= total; ++number) {
-        if (window.IsClosing())
+        if (window.IsStopping())
             break;
         window.SetDlgItemText(res::IDC_STATUS, StatusLine(number, total));
         CConvertJob job = jobs[static_cast<std::size_t>(number - 1)];
@@ -88,6 +113,8 @@ int ConvertThreadProc(CDropverterDlg& window) {
         window.AddString(kProgressList, SourceLine(job));
         const int targetLine = window.AddString(kProgressList, TargetLine(job));
 
+        if (RefuseOutputThatIsTheSource(window, job))
+            continue;
         if (askSameName) {
             const SameNameOutcome outcome = AskSameName(window, job, targetLine);
             if (outcome == SameNameOutcome::Skip) {

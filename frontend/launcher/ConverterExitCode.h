@@ -5,6 +5,7 @@
 namespace ConverterExitCode {
 
 inline constexpr int kSuccess = 0;
+inline constexpr int kCannotWriteOutput = 4;
 inline constexpr int kFailed = 16;  // also: not started, no readable exit code
 inline constexpr int kStopped = 32; // the run ends
 inline constexpr std::uint32_t kNotStartedRawCode = 0x10;

@@ -2,6 +2,7 @@
 
 #include "launcher/ConverterExitCode.h"
 
+#include <platform/partial_output.h>
 #include <platform/process.h>
 
 #include <cstdint>
@@ -49,6 +50,11 @@ void CConverterLauncher::Shutdown() {
     WakeWaiter();
 }
 
+void CConverterLauncher::Resume() {
+    std::lock_guard guard(m_lock);
+    m_shutdown = false;
+}
+
 std::string CConverterLauncher::LastCommandLine() const {
     std::lock_guard guard(m_lock);
     return m_lastCommandLine;
@@ -65,15 +71,24 @@ int CConverterLauncher::RunConverter(const std::string& converter, const std::st
                                      const std::string& output, int reserved) {
     if (IsExcelConverter(converter))
         return RunExcelConverter(converter, source, output, reserved);
-    return Launch(BuildCommandLine(m_installFolder + converter, source, output));
+    return Launch(BuildCommandLine(m_installFolder + converter, source, output), output);
 }
 
 int CConverterLauncher::RunExcelConverter(const std::string& converter, const std::string& source,
                                           const std::string& output, int /*reserved*/) {
-    return Launch(BuildExcelCommandLine(m_installFolder + converter, source, output));
+    return Launch(BuildExcelCommandLine(m_installFolder + converter, source, output), output);
 }
 
-int CConverterLauncher::Launch(const CommandLine& commandLine) {
+int CConverterLauncher::Launch(const CommandLine& commandLine, const std::string& output) {
+    const int result = LaunchAndWait(commandLine);
+    // A converter removes its own partial file unless it is killed outright (the out-of-memory
+    // killer, SIGKILL after the stop's grace time) on a file system without unnamed files.
+    if (result != ConverterExitCode::kSuccess)
+        Platform::removePartialOutputs(output);
+    return result;
+}
+
+int CConverterLauncher::LaunchAndWait(const CommandLine& commandLine) {
     {
         std::lock_guard guard(m_lock);
         m_lastCommandLine = commandLine.text;

@@ -43,6 +43,8 @@ public:
     // For closing the window during a run: stops the running converter like RequestStop, and
     // every later launch returns 32 at once without starting its converter.
     void Shutdown();
+    // Launches start converters again after a Shutdown() (the next run after a stop).
+    void Resume();
 
     // The environment the next converter gets: this process's plus the converter variables.
     Platform::EnvironmentBlock ConverterEnvironment() const;
@@ -50,7 +52,9 @@ public:
     std::string LastCommandLine() const;
 
 private:
-    int Launch(const ConverterCommand::CommandLine& commandLine);
+    // Runs the command; afterwards removes what a converter that was killed left of output.
+    int Launch(const ConverterCommand::CommandLine& commandLine, const std::string& output);
+    int LaunchAndWait(const ConverterCommand::CommandLine& commandLine);
     // The stop request wakes the waiting worker at once instead of at the end of its slice.
     void WakeWaiter();
     void DrainWakeups();

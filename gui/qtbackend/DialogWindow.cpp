@@ -13,14 +13,30 @@
 namespace fwqt {
 namespace {
 
+// The path of a local file URL as the bytes the file system knows. File names are bytes, not
+// always UTF-8 (a Shift-JIS name from an old disk), so the percent-encoding is decoded to
+// bytes rather than through a QString, which would replace such bytes.
+std::string LocalPathBytes(const QUrl& url) {
+    if (!url.host().isEmpty()) {
+        return url.toLocalFile().toStdString();
+    }
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 std::vector<std::string> LocalFiles(const QMimeData* data) {
     std::vector<std::string> paths;
     if (data == nullptr || !data->hasUrls()) {
         return paths;
     }
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            paths.push_back(url.toLocalFile().toStdString());
+        if (!url.isLocalFile()) {
+            continue;
+        }
+        std::string path = LocalPathBytes(url);
+        if (!path.empty() && path.find('\0') == std::string::npos) {
+            paths.push_back(std::move(path));
         }
     }
     return paths;

@@ -1,14 +1,21 @@
 #include "TempDir.h"
 #include "atomic_output.h"
 
+#include <platform/partial_output.h>
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 using namespace Converter;
 using namespace TestSupport;
 
 namespace {
+
+using Kind = AtomicOutputFile::Kind;
 
 std::vector<std::string> entries(const std::string& folder) {
     std::vector<std::string> names;
@@ -19,73 +26,107 @@ std::vector<std::string> entries(const std::string& folder) {
     return names;
 }
 
-TEST(AtomicOutputTest, TemporaryNamePattern) {
-    struct Case {
-        std::string target;
-        std::string pattern;
-    };
-    const std::string longJapanese = std::string(198, 'a') + "日本"; // 日 spans bytes 198-200
-    const std::vector<Case> cases = {
-        {"/out/report.txt", "/out/.report.txt.XXXXXX.part"},
-        {"report.txt", "./.report.txt.XXXXXX.part"},
-        {"/report.txt", "/.report.txt.XXXXXX.part"},
-        {"/a b/変換 後.doc", "/a b/.変換 後.doc.XXXXXX.part"},
-        {"/o/" + std::string(250, 'x'), "/o/." + std::string(200, 'x') + ".XXXXXX.part"},
-        {"/o/" + longJapanese, "/o/." + std::string(198, 'a') + ".XXXXXX.part"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
-        EXPECT_EQ(temporaryPatternFor(c.target), c.pattern);
+TEST(AtomicOutputTest, CommitPutsTheCompleteFileInPlace) {
+    for (const Kind kind : {Kind::Unnamed, Kind::Named}) {
+        SCOPED_TRACE(kind == Kind::Unnamed ? "unnamed" : "named");
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(existing ? "replacing a file" : "a new file");
+            TempDir dir;
+            const std::string target = dir.file("out.txt");
+            if (existing) {
+                writeFile(target, "old content that is longer than the new one");
+            }
+            std::string error;
+            auto output = AtomicOutputFile::create(target, error, kind);
+            ASSERT_TRUE(output) << error;
+            EXPECT_EQ(output->kind(), kind);
+            ASSERT_TRUE(output->write("new ", error)) << error;
+            ASSERT_TRUE(output->write("text", error)) << error;
+            if (kind == Kind::Named) {
+                EXPECT_TRUE(Platform::isPartialOutputName(output->temporaryName(), "out.txt"))
+                    << output->temporaryName();
+                EXPECT_TRUE(fileExists(dir.file(output->temporaryName())));
+            } else {
+                EXPECT_EQ(entries(dir.path()).size(), existing ? 1U : 0U) << "nothing named";
+            }
+            EXPECT_EQ(fileExists(target), existing);
+            ASSERT_TRUE(output->commit(error)) << error;
+            EXPECT_EQ(readFile(target), "new text");
+            output.reset();
+            EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
+        }
     }
-}
-
-TEST(AtomicOutputTest, CommitRenamesTheCompleteFile) {
-    TempDir dir;
-    const std::string target = dir.file("out.txt");
-    writeFile(target, "old content that is longer than the new one");
-    std::string error;
-    auto output = AtomicOutputFile::create(target, error);
-    ASSERT_TRUE(output) << error;
-    const std::string temporary = output->temporaryPath();
-    EXPECT_EQ(temporary.rfind(dir.file(".out.txt."), 0), 0U) << temporary;
-    ASSERT_TRUE(output->write("new ", error)) << error;
-    ASSERT_TRUE(output->write("text", error)) << error;
-    EXPECT_EQ(readFile(target), "old content that is longer than the new one");
-    ASSERT_TRUE(output->commit(error)) << error;
-    EXPECT_EQ(readFile(target), "new text");
-    EXPECT_FALSE(fileExists(temporary));
-    output.reset();
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(AtomicOutputTest, UncommittedFileLeavesNothingBehind) {
-    TempDir dir;
-    const std::string target = dir.file("out.txt");
-    writeFile(target, "previous");
-    std::string error;
-    {
-        auto output = AtomicOutputFile::create(target, error);
-        ASSERT_TRUE(output) << error;
-        ASSERT_TRUE(output->write("partial", error));
+    for (const Kind kind : {Kind::Unnamed, Kind::Named}) {
+        TempDir dir;
+        const std::string target = dir.file("out.txt");
+        writeFile(target, "previous");
+        std::string error;
+        {
+            auto output = AtomicOutputFile::create(target, error, kind);
+            ASSERT_TRUE(output) << error;
+            ASSERT_TRUE(output->write("partial", error));
+        }
+        EXPECT_EQ(readFile(target), "previous");
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
     }
-    EXPECT_EQ(readFile(target), "previous");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(AtomicOutputTest, FailuresNameTheTarget) {
-    TempDir dir;
-    std::string error;
-    const std::string missing = dir.file("no-folder/out.txt");
-    EXPECT_FALSE(AtomicOutputFile::create(missing, error));
-    EXPECT_NE(error.find(missing), std::string::npos) << error;
+    for (const Kind kind : {Kind::Unnamed, Kind::Named}) {
+        TempDir dir;
+        std::string error;
+        const std::string missing = dir.file("no-folder/out.txt");
+        EXPECT_FALSE(AtomicOutputFile::create(missing, error, kind));
+        EXPECT_NE(error.find(missing), std::string::npos) << error;
 
-    std::filesystem::create_directory(dir.file("taken"));
-    auto output = AtomicOutputFile::create(dir.file("taken"), error);
-    ASSERT_TRUE(output) << error;
-    ASSERT_TRUE(output->write("data", error));
-    EXPECT_FALSE(output->commit(error));
-    EXPECT_NE(error.find(dir.file("taken")), std::string::npos) << error;
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"taken"});
+        std::filesystem::create_directory(dir.file("taken"));
+        auto output = AtomicOutputFile::create(dir.file("taken"), error, kind);
+        ASSERT_TRUE(output) << error;
+        ASSERT_TRUE(output->write("data", error));
+        EXPECT_FALSE(output->commit(error));
+        EXPECT_NE(error.find(dir.file("taken")), std::string::npos) << error;
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"taken"});
+    }
+}
+
+TEST(AtomicOutputTest, ReplacingKeepsThePermissionBits) {
+    for (const Kind kind : {Kind::Unnamed, Kind::Named}) {
+        for (const mode_t mode : {0600, 0640, 0444}) {
+            SCOPED_TRACE(mode);
+            TempDir dir;
+            const std::string target = dir.file("out.txt");
+            writeFile(target, "old");
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            std::string error;
+            auto output = AtomicOutputFile::create(target, error, kind);
+            ASSERT_TRUE(output && output->write("new", error) && output->commit(error)) << error;
+            struct stat info {};
+            ASSERT_EQ(::stat(target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, mode);
+            EXPECT_EQ(readFile(target), "new");
+        }
+    }
+}
+
+TEST(AtomicOutputTest, LongestNamesAndPathsFit) {
+    for (const Kind kind : {Kind::Unnamed, Kind::Named}) {
+        TempDir dir;
+        std::string deep = dir.path();
+        while (deep.size() + 1 + 250 + 16 < PATH_MAX) {
+            deep += "/" + std::string(250, 'd');
+            ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+        }
+        for (const std::string& target : {dir.file(std::string(NAME_MAX, 'n')), deep + "/o"}) {
+            SCOPED_TRACE(target.size());
+            std::string error;
+            auto output = AtomicOutputFile::create(target, error, kind);
+            ASSERT_TRUE(output && output->write("x", error) && output->commit(error)) << error;
+            EXPECT_EQ(readFile(target), "x");
+        }
+    }
 }
 
 } // namespace

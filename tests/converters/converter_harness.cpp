@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #ifndef DROPVERTER_CONVERTER_FOLDER
 #error "DROPVERTER_CONVERTER_FOLDER must name the build-tree installation folder"
@@ -105,4 +111,39 @@ std::vector<std::string> ConverterHarness::folderEntries(const std::string& path
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool ConverterHarness::writesInto(pid_t pid, const std::string& folder) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, ignored)) {
+        char target[PATH_MAX + 1] = {};
+        const ssize_t n = ::readlink(entry.path().c_str(), target, PATH_MAX);
+        if (n <= 0) {
+            continue;
+        }
+        const std::string link(target, static_cast<std::size_t>(n));
+        if (link.rfind(folder + "/#", 0) == 0 || link.rfind(folder + "/.dv-", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ConverterHarness::waitUntilWriting(const TestFixtures::ChildProcess& child,
+                                        const std::string& folder) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (writesInto(child.pid(), folder)) {
+            return true;
+        }
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                0 &&
+            info.si_pid != 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }

@@ -34,6 +34,13 @@ public:
                                      const std::vector<std::string>& extraFields = {},
                                      const std::vector<std::string>* env = nullptr) const;
 
+    // Whether the process holds a file open in folder that has no name there yet (an unnamed
+    // temporary file) or a hidden partial name.
+    static bool writesInto(pid_t pid, const std::string& folder);
+    // Waits until the converter has its output file open; false when it ended before.
+    static bool waitUntilWriting(const TestFixtures::ChildProcess& child,
+                                 const std::string& folder);
+
     // Names in the folder of path, "." and ".." left out, sorted.
     static std::vector<std::string> folderEntries(const std::string& path);
 

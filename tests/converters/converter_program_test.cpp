@@ -378,16 +378,9 @@ TEST(ConverterProgramTest, StopRemovesThePartialOutput) {
         {ConverterHarness::program("Outtxt.exe"), ConverterHarness::kCommandKey, source, output},
         &env);
 
-    // Wait until the converter writes its temporary file beside the target, then stop it.
-    bool writing = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!writing && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : ConverterHarness::folderEntries(h.dir().path())) {
-            writing = writing || name.rfind(".long.txt.", 0) == 0;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(writing) << "no temporary output appeared";
+    // Wait until the converter writes its temporary file in the target's folder, then stop it.
+    ASSERT_TRUE(ConverterHarness::waitUntilWriting(child, h.dir().path()))
+        << "no temporary output appeared";
     child.signal(SIGTERM);
     const ExitStatus status = child.wait();
     ASSERT_TRUE(status.exited) << "ended by signal " << status.signal;

@@ -3,7 +3,9 @@
 Usage: xls_dump.py WORKBOOK.xls OUTPUT.txt [--styles]
 Lines: sheet NAME / cell ROW COL text TEXT / cell ROW COL number REPR FORMAT /
 merge FIRSTROW LASTROW FIRSTCOL LASTCOL / width COL UNITS, texts and formats JSON-quoted.
-With --styles also: style ROW COL bold=B wrap=W border=LEFT,RIGHT,TOP,BOTTOM hor=H vert=V for
+With --styles also: style ROW COL bold=B wrap=W border=LEFT,RIGHT,TOP,BOTTOM hor=H vert=V
+[rotation=XF] [size=TWIPS] [colour=R,G,B] [fill=R,G,B]
+for
 cells (blank ones too) whose look differs from the default, and height ROW TWIPS for rows of
 a set height.
 """
@@ -20,12 +22,23 @@ def style_line(book, row, col, cell):
     borders = (border.left_line_style, border.right_line_style, border.top_line_style,
                border.bottom_line_style)
     align = xf.alignment
-    facts = (font.bold, align.text_wrapped, borders, align.hor_align, align.vert_align)
-    if facts == (0, 0, (0, 0, 0, 0), 0, 2):
+    fill = "none"
+    if xf.background.fill_pattern == 1:
+        fill = ",".join(str(c) for c in book.colour_map[xf.background.pattern_colour_index])
+    facts = (font.bold, align.text_wrapped, borders, align.hor_align, align.vert_align, fill,
+             font.height, align.rotation, font.colour_index)
+    if facts == (0, 0, (0, 0, 0, 0), 0, 2, "none", 220, 0, 0x7FFF):
         return None
-    return "style %d %d bold=%d wrap=%d border=%s hor=%d vert=%d" % (
+    line = "style %d %d bold=%d wrap=%d border=%s hor=%d vert=%d" % (
         row, col, font.bold, align.text_wrapped, ",".join(str(b) for b in borders),
         align.hor_align, align.vert_align)
+    if align.rotation != 0:
+        line += " rotation=%d" % align.rotation
+    if font.height != 220:
+        line += " size=%d" % font.height
+    if font.colour_index != 0x7FFF:
+        line += " colour=" + ",".join(str(c) for c in book.colour_map[font.colour_index])
+    return line if fill == "none" else line + " fill=" + fill
 
 
 def main(path, output, styles=False):

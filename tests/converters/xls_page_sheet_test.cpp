@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kRegular = 0;
 constexpr int kBold = 1;
+constexpr int kTitle = 2; // 18-point bold
+constexpr int kRed = 3;
 
 // Pages drawn by hand: blocks of single-run lines and tables on a grid of edges.
 class PageBuilder {
@@ -26,10 +28,14 @@ public:
         m_page.width = 595;
         m_page.height = 842;
         m_page.hasTextLayer = true;
-        m_page.styles.resize(2);
+        m_page.styles.resize(4);
         m_page.styles[kRegular].size = 10.5;
         m_page.styles[kBold].size = 10.5;
         m_page.styles[kBold].bold = true;
+        m_page.styles[kTitle].size = 18.2;
+        m_page.styles[kTitle].bold = true;
+        m_page.styles[kRed].size = 10.5;
+        m_page.styles[kRed].color = {255, 0, 0};
     }
 
     // A block of lines 14 points apart starting at (left, top); returns its index.
@@ -90,6 +96,9 @@ public:
                 cell.paragraphs.push_back(paragraph);
             }
             cell.borders.left = cell.borders.top = cell.borders.right = cell.borders.bottom = ruled;
+            if (spec.style == kBold) { // headings on a grey ground
+                cell.fill = Layout::Color{220, 220, 220};
+            }
             table.cells.push_back(cell);
         }
         m_page.tables.push_back(table);
@@ -121,7 +130,7 @@ std::vector<std::string> readBack(const Workbook& book, const TempDir& dir) {
 
 TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     PageBuilder b;
-    const int title = b.block(250, 40, {u"御見積書"}, kBold);
+    const int title = b.block(250, 40, {u"御見積書"}, kTitle);
     const int customer = b.block(50, 80, {u"株式会社サンプル 御中", u"件名：事務機器"});
     const int table = b.table({50, 250, 320, 420, 540}, 130, 5,
                               {{0, 0, 1, 1, u"品名", kBold, Layout::Alignment::Center},
@@ -134,13 +143,15 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
                                {1, 3, 1, 1, u"1,200,000"},
                                {2, 0, 1, 1, u"保守\n（３年）"},
                                {2, 1, 1, 1, u"1"},
-                               {2, 2, 1, 1, u"△5,000"},
+                               {2, 2, 1, 1, u"△5,000", kRed},
                                {2, 3, 1, 1, u"(5,000)"},
                                {3, 0, 2, 1, u"備考"},
                                {3, 1, 1, 3, u"消費税 10%"},
                                {4, 1, 1, 2, u""},
                                {4, 3, 1, 1, u"¥1,195,000"}});
     const int note = b.block(50, 240, {u"有効期限：発行日より30日"});
+    b.page().tables[0].cells[1].paragraphs[0].lines[0].rotation = 90;  // "数量" turned up
+    b.page().tables[0].cells[2].paragraphs[0].lines[0].rotation = 315; // "単価" turned down
     b.order(
         {{Kind::Block, title}, {Kind::Block, customer}, {Kind::Table, table}, {Kind::Block, note}});
     TempDir dir;
@@ -185,23 +196,37 @@ TEST(XlsPageSheetTest, QuotationTableBecomesCellsBetweenItsText) {
     };
     EXPECT_TRUE(styleAt(5, 0).bold);
     EXPECT_TRUE(styleAt(5, 0).bordered);
+    EXPECT_EQ(styleAt(5, 0).fill, (Rgb{220, 220, 220}));
+    EXPECT_FALSE(styleAt(6, 0).fill.has_value());
     EXPECT_FALSE(styleAt(6, 0).bold);
     EXPECT_TRUE(styleAt(7, 0).wrapText);
     EXPECT_TRUE(styleAt(0, 1).bold);
+    EXPECT_EQ(styleAt(0, 1).fontSize, 18);
+    EXPECT_EQ(styleAt(2, 0).fontSize, 10.5);
+    EXPECT_EQ(styleAt(6, 0).fontSize, 10.5);
     EXPECT_FALSE(styleAt(2, 0).bordered);
     EXPECT_TRUE(styleAt(9, 0).bordered); // the lower part of the merged "備考" cell
     EXPECT_EQ(styleAt(5, 0).horizontal, HorizontalAlignment::Center);
     EXPECT_EQ(styleAt(5, 3).horizontal, HorizontalAlignment::Right);
     EXPECT_EQ(styleAt(6, 0).horizontal, HorizontalAlignment::General);
     EXPECT_TRUE(styleAt(6, 2).verticallyCentered);
+    EXPECT_EQ(styleAt(5, 1).rotation, 90);
+    EXPECT_EQ(styleAt(5, 2).rotation, -45);
+    EXPECT_EQ(styleAt(5, 0).rotation, 0);
+    EXPECT_EQ(styleAt(7, 2).fontColour, (Rgb{255, 0, 0}));
+    EXPECT_FALSE(styleAt(7, 3).fontColour.has_value());
     EXPECT_FALSE(styleAt(2, 0).verticallyCentered);
 
-    // the table's rows as tall as drawn (18 points), the text's rows fitted to their content
-    std::map<int, double> tableRows;
+    // the table's rows as tall as drawn (18 points), the title's row as tall as its font needs,
+    // the other rows fitted to their content
+    std::map<int, double> tableRows = {{0, 18 * 1.3}};
     for (int row = 5; row <= 9; ++row) {
         tableRows[row] = 18;
     }
-    EXPECT_EQ(sheet.rowHeights(), tableRows);
+    ASSERT_EQ(sheet.rowHeights().size(), tableRows.size());
+    for (const auto& [row, height] : tableRows) {
+        EXPECT_DOUBLE_EQ(sheet.rowHeights().at(row), height) << row;
+    }
 }
 
 // Two tables with different columns share one grid: a cell wider than the sheet's columns is
@@ -354,13 +379,34 @@ TEST(XlsPageSheetTest, RandomPagesAlwaysGiveAReadableWorkbook) {
               60);
 }
 
-TEST(XlsPageSheetTest, LinesBeyondTheLastRowAreCounted) {
+// More lines than a sheet has rows go on in a further sheet; a table that would not fit in
+// what is left of a sheet starts the next one whole; only a table taller than a sheet loses rows.
+TEST(XlsPageSheetTest, LongPagesGoOnInFurtherSheets) {
     PageBuilder b;
-    std::vector<std::u16string> lines(kMaxRows + 3, u"x");
-    b.block(50, 50, lines);
+    const int lines = b.block(50, 50, std::vector<std::u16string>(kMaxRows + 3, u"x"));
+    const int table = b.table({50, 100}, 100, 5, {{0, 0, 1, 1, u"first"}, {4, 0, 1, 1, u"last"}});
+    const int tall = b.table({50, 100}, 200, kMaxRows + 2, {{kMaxRows + 1, 0, 1, 1, u"lost"}});
+    b.order({{Kind::Block, lines}, {Kind::Table, table}, {Kind::Table, tall}});
     Workbook book;
-    EXPECT_EQ(addPageSheet(book, b.page()).linesLeftOut, 3);
-    EXPECT_EQ(book.sheets().front()->cells().rbegin()->first.first, kMaxRows - 1);
+    const PageSheetResult result = addPageSheet(book, b.page());
+    EXPECT_EQ(result.sheets, 3);
+    EXPECT_EQ(result.linesLeftOut, 2);
+    ASSERT_EQ(book.sheets().size(), 3u);
+    const Worksheet& first = *book.sheets()[0];
+    const Worksheet& second = *book.sheets()[1];
+    EXPECT_EQ(first.name(), icu::UnicodeString(u"Page 1"));
+    EXPECT_EQ(second.name(), icu::UnicodeString(u"Page 1 (2)"));
+    EXPECT_EQ(first.cells().size(), static_cast<std::size_t>(kMaxRows));
+    // the three further lines, then the table right after them
+    std::vector<std::pair<int, int>> positions;
+    for (const auto& [position, cell] : second.cells()) {
+        positions.push_back(position);
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {7, 0}};
+    EXPECT_EQ(positions, expected);
+    EXPECT_EQ(std::get<icu::UnicodeString>(second.cells().at({3, 0}).value),
+              icu::UnicodeString(u"first"));
+    EXPECT_TRUE(book.sheets()[2]->cells().empty());
 }
 
 } // namespace

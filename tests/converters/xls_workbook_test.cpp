@@ -41,6 +41,10 @@ void fillQuotation(Workbook& book) {
     CellStyle header;
     header.bold = true;
     header.bordered = true;
+    header.fill = Rgb{230, 230, 230};
+    header.fontColour = Rgb{0, 0, 128};
+    header.fontSize = 14;
+    header.horizontal = HorizontalAlignment::Center;
     put(sheet, 0, 0, "御見積書", header);
     sheet.mergeCells({0, 0, 0, 3});
     const char* rows[][4] = {
@@ -116,6 +120,25 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
     sheet.setBlank(0, 2, ruled);
     sheet.setText(1, 0, u("二行の\nセル"), wrappedRight);
     sheet.setText(1, 1, u("普通"));
+    CellStyle large;
+    large.fontSize = 18;
+    sheet.setText(1, 2, u("大"), large);
+    CellStyle largeBold = large;
+    largeBold.bold = true;
+    sheet.setText(1, 3, u("太"), largeBold);
+    CellStyle small;
+    small.fontSize = 10.52; // kept to twentieths of a point
+    sheet.setText(1, 4, u("小"), small);
+    CellStyle red;
+    red.fontColour = Rgb{255, 0, 0};
+    red.fill = Rgb{255, 255, 200};
+    sheet.setNumber(1, 5, -1, red);
+    CellStyle turnedLeft;
+    turnedLeft.rotation = 90;
+    sheet.setText(2, 0, u("上向き"), turnedLeft);
+    CellStyle turnedRight;
+    turnedRight.rotation = -45;
+    sheet.setText(2, 1, u("右下"), turnedRight);
     sheet.setRowHeight(1, 30.5);
     sheet.setRowHeight(40, 12); // a row with a height and no cells
     const std::vector<std::string> expected = {
@@ -128,10 +151,47 @@ TEST(XlsWorkbookTest, XlrdReadsCellLooksAndRowHeights) {
         R"x(cell 1 0 text "二行の\nセル")x",
         R"x(style 1 0 bold=0 wrap=1 border=0,0,0,0 hor=3 vert=2)x",
         R"x(cell 1 1 text "普通")x",
+        R"x(cell 1 2 text "大")x",
+        R"x(style 1 2 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 size=360)x",
+        R"x(cell 1 3 text "太")x",
+        R"x(style 1 3 bold=1 wrap=0 border=0,0,0,0 hor=0 vert=2 size=360)x",
+        R"x(cell 1 4 text "小")x",
+        R"x(style 1 4 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 size=210)x",
+        R"x(cell 1 5 number -1.0 "General")x",
+        R"x(style 1 5 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 colour=255,0,0 fill=255,255,200)x",
+        R"x(cell 2 0 text "上向き")x",
+        R"x(style 2 0 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 rotation=90)x",
+        R"x(cell 2 1 text "右下")x",
+        R"x(style 2 1 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 rotation=135)x",
         R"x(height 1 610)x",
         R"x(height 40 240)x",
     };
     EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "looks.xls"), dir, true), expected);
+}
+
+// Fill colours go into the palette after black; beyond its 55 free entries a colour takes the
+// nearest one there.
+TEST(XlsWorkbookTest, FillColoursThroughThePalette) {
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.addSheet(u("Fills"));
+    std::vector<std::string> expected = {R"x(sheet "Fills")x"};
+    for (int i = 0; i < 55; ++i) {
+        CellStyle style;
+        style.fill = Rgb{static_cast<std::uint8_t>(4 * i), 200, static_cast<std::uint8_t>(250 - i)};
+        sheet.setNumber(i, 0, i, style);
+        expected.push_back("cell " + std::to_string(i) + " 0 number " + std::to_string(i) +
+                           ".0 \"General\"");
+        expected.push_back("style " + std::to_string(i) +
+                           " 0 bold=0 wrap=0 border=0,0,0,0 hor=0 vert=2 fill=" +
+                           std::to_string(4 * i) + ",200," + std::to_string(250 - i));
+    }
+    CellStyle overflow; // nearest to the sixth colour (20, 200, 245)
+    overflow.fill = Rgb{17, 201, 240};
+    overflow.bordered = true;
+    sheet.setBlank(55, 0, overflow);
+    expected.push_back("style 55 0 bold=0 wrap=0 border=1,1,1,1 hor=0 vert=2 fill=20,200,245");
+    EXPECT_EQ(XlsReadback::readWithXlrd(save(book, dir, "fills.xls"), dir, true), expected);
 }
 
 TEST(XlsWorkbookTest, CalcShowsEveryCellAsWritten) {

@@ -3,7 +3,12 @@
 
 #include "ConversionFixture.h"
 
+#include "hostile_pdf.h"
 #include "resources/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace ConversionTest {
 namespace {
@@ -22,19 +27,21 @@ TEST_F(ConversionEndToEndTest, EveryFormatFromOneRealPdf) {
     struct Case {
         int format;
         const char* output;
-        const char* marker; // proves the format: RTF, the Excel XML, plain text
+        std::string marker; // proves the format: RTF, the compound file of a workbook, plain text
+        std::string text;   // the document's word as the format stores it
     };
-    const std::vector<Case> cases = {{0, "minutes.doc", "{\\rtf1"},
-                                     {1, "minutes.jtd", "{\\rtf1"},
-                                     {2, "minutes.xls", "<Workbook"},
-                                     {3, "minutes.txt", "Quarterly minutes"}};
+    const std::string utf16 = std::string("Q\0u\0a\0r\0t\0e\0r\0l\0y\0", 18);
+    const std::vector<Case> cases = {{0, "minutes.doc", "{\\rtf1", "Quarterly"},
+                                     {1, "minutes.jtd", "{\\rtf1", "Quarterly"},
+                                     {2, "minutes.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", utf16},
+                                     {3, "minutes.txt", "Quarterly minutes", "Quarterly"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         const DropResult result = RunOnce(Options().Format(c.format), {source});
         EXPECT_EQ(result.lines.back(), kDone);
         const std::string written = TestSupport::readFile(file(c.output));
         EXPECT_TRUE(Contains(written, c.marker)) << written.substr(0, 200);
-        EXPECT_TRUE(Contains(written, "Quarterly")) << written.substr(0, 400);
+        EXPECT_TRUE(Contains(written, c.text)) << written.substr(0, 400);
     }
 }
 
@@ -61,6 +68,27 @@ TEST_F(ConversionEndToEndTest, EncryptedPdfsConvertWithThePasswordsTyped) {
     EXPECT_TRUE(Contains(TestSupport::readFile(file("restricted.txt")), "Restricted report"));
     EXPECT_FALSE(TestSupport::fileExists(file("cancelled.txt")));
     EXPECT_TRUE(Contains(TestSupport::readFile(file("open.txt")), "Open report"));
+    EXPECT_EQ(StoredPasswordField(), std::string(33, '\0'));
+}
+
+// Japanese passwords of up to 16 characters, typed in the prompt, open an AES-256 document
+// (UTF-8) and an older one (PDFDocEncoding for Latin-1 signs) in the toolkit and the converter.
+TEST_F(ConversionEndToEndTest, JapaneseAndLatinPasswordsOpenEveryHandler) {
+    const std::string sixteen = "あいうえおかきくけこさしすせそた";
+    const std::string japanese =
+        MakeEncryptedPdf("japanese.pdf", "Japanese locked", sixteen, "owner-pw", {});
+    const std::string plain = MakePdf("plain-latin.pdf", "Latin locked");
+    const std::string latin = file("latin.pdf");
+    TestFixtures::runQpdf(
+        {"--encrypt", "§±×÷°", "owner-°", "128", "--use-aes=y", "--", plain, latin});
+    QueuePrompt(TypePassword(sixteen));
+    QueuePrompt(TypePassword("§±×÷°"));
+    const DropResult result = RunOnce(Options(), {japanese, latin});
+    ASSERT_GE(result.lines.size(), 7u);
+    EXPECT_EQ(result.lines[2], kDone);
+    EXPECT_EQ(result.lines.back(), kDone);
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("japanese.txt")), "Japanese locked"));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("latin.txt")), "Latin locked"));
     EXPECT_EQ(StoredPasswordField(), std::string(33, '\0'));
 }
 
@@ -95,6 +123,42 @@ TEST_F(ConversionEndToEndTest, AJapaneseNamedFileIntoAChosenFolder) {
     EXPECT_EQ(result.lines, (std::vector<std::string>{"変換元ファイル：報告書.pdf",
                                                       "変換先ファイル：報告書.txt", kDone}));
     EXPECT_TRUE(Contains(TestSupport::readFile(out + "/報告書.txt"), "Japanese name"));
+}
+
+TEST_F(ConversionEndToEndTest, AHostileDocumentEndsInAnErrorAndTheRunGoesOn) {
+    // The converters inherit the limit: one second of processor time instead of minutes.
+    ::setenv("DROPVERTER_CONVERTER_CPU_SECONDS", "1", 1);
+    const std::string hostile =
+        MakeFile("hostile.pdf", TestFixtures::makeBusyPagePdf(std::size_t{1} << 30));
+    const std::string next = MakePdf("next.pdf", "After the hostile one");
+    const DropResult result = RunOnce(Options(), {hostile, next});
+    ::unsetenv("DROPVERTER_CONVERTER_CPU_SECONDS");
+    EXPECT_EQ(result.lines, (std::vector<std::string>{
+                                "変換元ファイル：hostile.pdf", "変換先ファイル：hostile.txt",
+                                "変換エラー（Status ： 8）", Separator(),
+                                "変換元ファイル：next.pdf", "変換先ファイル：next.txt", kDone}));
+    EXPECT_FALSE(TestSupport::fileExists(file("hostile.txt")));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("next.txt")), "After the hostile one"));
+}
+
+TEST_F(ConversionEndToEndTest, AQueuedFileReplacedByAPipeCannotHangTheRun) {
+    const std::string first = MakeEncryptedPdf("first.pdf", "First document", "user", "owner", {});
+    const std::string second = MakePdf("second.pdf", "Replaced by a pipe");
+    const std::string third = MakePdf("third.pdf", "Third document");
+    // While the first file's password is asked for, the second one becomes a pipe.
+    QueuePrompt([&](fw::CDialog& prompt) {
+        std::filesystem::remove(second);
+        EXPECT_EQ(::mkfifo(second.c_str(), 0600), 0);
+        TypePassword("user")(prompt);
+    });
+    const DropResult result = RunOnce(Options(), {first, second, third});
+    EXPECT_EQ(result.lines,
+              (std::vector<std::string>{
+                  "変換元ファイル：first.pdf", "変換先ファイル：first.txt", kDone, Separator(),
+                  "変換元ファイル：second.pdf", "変換先ファイル：second.txt", kCancelled,
+                  Separator(), "変換元ファイル：third.pdf", "変換先ファイル：third.txt", kDone}));
+    EXPECT_FALSE(TestSupport::fileExists(file("second.txt")));
+    EXPECT_TRUE(Contains(TestSupport::readFile(file("third.txt")), "Third document"));
 }
 
 } // namespace

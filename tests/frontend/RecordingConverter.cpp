@@ -2,10 +2,14 @@
 // command key in its environment and the password field of the stored reading options. It
 // appends one line to $RECORDING_CONVERTER_LOG:
 //   name<TAB>source<TAB>output<TAB>password<TAB>command key<TAB>pid<TAB>field count
-// The source's file name steers it: "sleep" in it waits until killed, "exit<N>" exits with N;
-// otherwise it writes "converted <source>" into the output file and exits with 0.
+// The source's file name steers it: "sleep" in it waits until killed, "exit<N>" exits with N,
+// "killed" leaves a partial output file beside the output and dies of SIGKILL; otherwise it
+// writes "converted <source>" into the output file and exits with 0.
 
+#include <platform/partial_output.h>
 #include <platform/registry.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +66,18 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 600; ++i)
             usleep(100000);
         return 0;
+    }
+    if (fileName.find("killed") != std::string::npos) {
+        const std::string folder = output.substr(0, output.rfind('/') + 1);
+        const std::string outputName = output.substr(output.rfind('/') + 1);
+        const std::string partial = folder + Platform::partialOutputPrefix(outputName) + "a1B2c3" +
+                                    Platform::kPartialOutputSuffix;
+        FILE* out = std::fopen(partial.c_str(), "wb");
+        if (out != nullptr) {
+            std::fputs("half", out);
+            std::fclose(out);
+        }
+        std::raise(SIGKILL);
     }
     if (const std::size_t at = fileName.find("exit"); at != std::string::npos)
         return std::atoi(fileName.c_str() + at + 4);

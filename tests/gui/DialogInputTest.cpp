@@ -244,6 +244,38 @@ TEST_F(QtBackendTest, DroppedFileUrlsReachTheDialogOnlyWhileItAcceptsThem) {
     EXPECT_EQ(dialog.drops[0], (std::vector<std::string>{first, second}));
 }
 
+TEST_F(QtBackendTest, DroppedFileNamesKeepTheirBytes) {
+    // A uri-list as file managers send it: every byte outside ASCII percent-encoded.
+    const std::vector<std::pair<QByteArray, std::string>> cases = {
+        {"file:///data/%83e%83X%83g.pdf", "/data/\x83\x65\x83\x58\x83\x67.pdf"}, // Shift-JIS
+        {"file:///data/%E5%A0%B1%E5%91%8A.pdf", "/data/\xE5\xA0\xB1\xE5\x91\x8A.pdf"},
+        {"file:///data/%FF%FE%20100%25.pdf", "/data/\xFF\xFE 100%.pdf"},
+        {"file:///data/plain.pdf", "/data/plain.pdf"},
+    };
+    QByteArray uriList;
+    std::vector<std::string> expected;
+    for (const auto& [url, path] : cases) {
+        uriList += url + "\r\n";
+        expected.push_back(path);
+    }
+    TestDialog dialog;
+    RunModal(dialog, [&] {
+        QMimeData data;
+        data.setData("text/uri-list", uriList);
+        QWidget* window = WindowOf(dialog);
+        const QPoint pos = window->rect().center();
+        QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        dialog.EndDialog(IDOK);
+    });
+    ASSERT_EQ(dialog.drops.size(), 1u);
+    EXPECT_EQ(dialog.drops[0], expected);
+}
+
 TEST_F(QtBackendTest, SystemMenuEntriesAreOfferedByTheWindowsContextMenuAndShortcut) {
     TestDialog dialog;
     std::vector<QString> offered;

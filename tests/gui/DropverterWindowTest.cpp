@@ -16,11 +16,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <csignal>
 #include <fstream>
@@ -109,6 +111,42 @@ TEST_F(DropverterTest, DroppedPdfsAreConvertedAndTheProgressListShowsEveryFile) 
     EXPECT_GT(fs::file_size(inputs / "報告書.txt"), 0u);
     EXPECT_GT(fs::file_size(inputs / "second.txt"), 0u);
     EXPECT_FALSE(fs::exists(inputs / "notes.pdf.txt.txt"));
+}
+
+TEST_F(DropverterTest, AFileNameThatIsNotUtf8IsConvertedUnderItsOwnBytes) {
+    const std::string shiftJis = "\x83\x65\x83\x58\x83\x67"; // テスト in Shift-JIS
+    const fs::path source = MakePdf(shiftJis + ".pdf");
+    app.WriteSettingInt("CheckExistSameFile", "CheckON", 0);
+    CDropverterDlg window(app);
+    std::vector<std::string> lines;
+    RunModal(window, [&] {
+        QMimeData data;
+        const QByteArray encoded =
+            QByteArray::fromStdString(source.string()).toPercentEncoding("/");
+        data.setData("text/uri-list", "file://" + encoded + "\r\n");
+        const QPoint pos = WindowOf(window)->rect().center();
+        QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(WindowOf(window), &enter);
+        QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(WindowOf(window), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_TRUE(WaitForRunEnd(window));
+        lines = window.GetItems(IDC_PROGRESS_LIST);
+        ASSERT_EQ(window.Jobs().size(), 1u);
+        EXPECT_EQ(window.Jobs()[0].sourcePath, source.string());
+        QTest::mouseClick(Button(WindowOf(window), IDC_EXIT), Qt::LeftButton);
+    });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), Line(IDS_RESULT_DONE)) << ::testing::PrintToString(lines);
+    std::vector<std::string> outputs;
+    for (const auto& entry : fs::directory_iterator(inputs)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(shiftJis, 0) == 0 && name != shiftJis + ".pdf") {
+            outputs.push_back(name);
+            EXPECT_GT(entry.file_size(), 0u);
+        }
+    }
+    EXPECT_EQ(outputs.size(), 1u) << "one output under the source's own bytes";
 }
 
 TEST_F(DropverterTest, StopButtonEndsASlowConverterAndTheRun) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace Keelson;
 using TestSupport::TempDir;
@@ -147,6 +149,30 @@ TEST(PDFDocument, ReplacingAFileLeavesNoTemporaryBehind) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+TEST(PDFDocument, LongestNamesAndPathsCanBeSaved) {
+    TempDir dir;
+    std::string deep = dir.path();
+    while (deep.size() + 1 + 200 + 1 + 16 < PATH_MAX) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_TRUE(std::filesystem::create_directory(deep)) << deep.size();
+    }
+    const std::vector<std::string> paths = {
+        dir.file(std::string(246, 'x') + ".pdf"), // a 250-byte file name
+        dir.file(std::string(251, 'y') + ".pdf"), // the longest name, 255 bytes
+        deep + "/" + std::string(PATH_MAX - 2 - deep.size() - 4, 'n') + ".pdf", // PATH_MAX - 1
+        deep + "/o.pdf",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.size());
+        PDFDocument document;
+        fillDocument(document);
+        document.save(path);
+        EXPECT_EQ(TestSupport::readFile(path).rfind("%PDF-", 0), 0U);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind";
 }
 
 TEST(PDFDocument, ObjectsOutliveNothingAfterTheDocument) {

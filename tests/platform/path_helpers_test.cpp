@@ -1,8 +1,11 @@
 #include <platform/path_helpers.h>
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,21 @@ TEST(PathLimitTest, PathAndComponentLimits) {
         deep.append("/").append(100, 'd');
     EXPECT_FALSE(Platform::PathFitsPlatform(deep));
     EXPECT_TRUE(Platform::PathFitsPlatform(deep.substr(0, PATH_MAX - 200)));
+}
+
+TEST(SameFileTest, SameTextOrSameFileThroughLinks) {
+    TestSupport::TempDir dir;
+    TestSupport::writeFile(dir.file("a.pdf"), "a");
+    TestSupport::writeFile(dir.file("b.pdf"), "a");
+    std::filesystem::create_hard_link(dir.file("a.pdf"), dir.file("hard.pdf"));
+    std::filesystem::create_symlink(dir.file("a.pdf"), dir.file("soft.pdf"));
+    EXPECT_TRUE(Platform::IsSameFile(dir.file("a.pdf"), dir.file("a.pdf")));
+    EXPECT_TRUE(Platform::IsSameFile(dir.file("a.pdf"), dir.file("hard.pdf")));
+    EXPECT_TRUE(Platform::IsSameFile(dir.file("soft.pdf"), dir.file("a.pdf")));
+    EXPECT_TRUE(Platform::IsSameFile(dir.file("a.pdf"), dir.path() + "/./a.pdf"));
+    EXPECT_FALSE(Platform::IsSameFile(dir.file("a.pdf"), dir.file("b.pdf")));
+    EXPECT_FALSE(Platform::IsSameFile(dir.file("a.pdf"), dir.file("missing.pdf")));
+    EXPECT_TRUE(Platform::IsSameFile(dir.file("missing.pdf"), dir.file("missing.pdf")));
 }
 
 } // namespace

@@ -221,6 +221,33 @@ TEST(ChildProcessTest, DestructionEndsARunningChild) {
     EXPECT_TRUE(processGone(pid));
 }
 
+TEST(ChildProcessTest, ChildEndsWhenItsParentIsKilled) {
+    TempDir dir;
+    const std::string pidFile = dir.file("sleeper.pid");
+    ChildProcess spawner = ChildProcess::spawn(ORPHAN_SPAWNER_PATH, {"orphan_spawner", pidFile},
+                                               EnvironmentBlock::fromProcess());
+    ASSERT_TRUE(spawner.isStarted());
+    std::string text;
+    for (int i = 0; i < 6000 && text.empty(); ++i) {
+        text = readFile(pidFile);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_FALSE(text.empty()) << "the spawner started no child";
+    const pid_t sleeper = std::stoi(text);
+    EXPECT_FALSE(processGone(sleeper));
+    // SIGKILL: the spawner runs no code of its own on the way out.
+    ASSERT_EQ(::kill(spawner.pid(), SIGKILL), 0);
+    EXPECT_EQ(spawner.wait(60s), ChildProcess::WaitResult::Exited);
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = processGone(sleeper);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(gone) << "the orphaned child is still running";
+    if (!gone)
+        ::kill(sleeper, SIGKILL);
+}
+
 TEST(EnvironmentBlockTest, SetReplacesGetAndUnset) {
     EnvironmentBlock block;
     EXPECT_TRUE(block.set("temp", "/a"));

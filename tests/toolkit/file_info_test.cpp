@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace QVZentadocCP;
 
 namespace {
@@ -145,6 +147,25 @@ TEST(QvToolkitTest, EmptyOrNullPathIsRefused) {
             ADD_FAILURE() << "no exception";
         } catch (const QvToolException& e) {
             EXPECT_EQ(e.getErrorCode(), QV_ERROR_FILE_OPEN);
+        }
+    }
+}
+
+TEST(QvToolkitTest, OnlyRegularFilesAreRead) {
+    QvToolkit toolkit;
+    QvFileInfo info;
+    TestSupport::TempDir dir;
+    const std::string pipe = dir.file("pipe.pdf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A pipe without a writer would block an ordinary open for good.
+    for (const std::string& path : {pipe, std::string("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path);
+        try {
+            toolkit.getFileInfoSimple(path.c_str(), "", info);
+            ADD_FAILURE() << "no exception";
+        } catch (const QvToolException& e) {
+            EXPECT_EQ(e.getErrorCode(), QV_ERROR_FILE_OPEN);
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
 }

@@ -131,8 +131,8 @@ private:
 
 int runCommand(const CommandLine& commandLine) {
     // The window's lock: both would write the same password record.
-    Platform::NamedMutex instance(CDropverterApp::kSingleInstanceMutexName);
-    if (instance.state() == Platform::NamedMutex::State::AlreadyExists) {
+    CDropverterApp app;
+    if (app.AcquireInstanceMutex() == Platform::NamedMutex::State::AlreadyExists) {
         std::fputs("dropconv: Dropverter or another dropconv is running; only one may convert "
                    "at a time\n",
                    stderr);
@@ -147,7 +147,6 @@ int runCommand(const CommandLine& commandLine) {
     TerminalPrompts prompts(input);
     ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0, commandLine.quiet);
 
-    CDropverterApp app;
     CDropconvWindow window(app);
     Driver driver(window, commandLine, progress);
 

@@ -35,4 +35,7 @@ PathParts SplitPath(const std::string& path);
 // component longer than the file name limit. Longer paths are refused, never cut.
 bool PathFitsPlatform(const std::string& path);
 
+// Whether the two paths name one file: the same text, or the same device and inode.
+bool IsSameFile(const std::string& first, const std::string& second);
+
 } // namespace Platform

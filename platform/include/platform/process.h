@@ -2,6 +2,9 @@
 
 // Child processes: started from an argument vector (no shell), in a process group of their
 // own, with standard input and output on /dev/null and no inherited descriptors but stderr.
+// A child gets SIGTERM when the thread that started it ends, so it never outlives a front end
+// that was killed; start a child on a thread that lives until the child is reaped (the
+// conversion worker starts each converter and waits for it itself).
 
 #include <platform/environment.h>
 

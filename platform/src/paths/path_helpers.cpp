@@ -1,6 +1,7 @@
 #include <platform/path_helpers.h>
 
 #include <climits>
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -84,6 +85,15 @@ bool PathFitsPlatform(const std::string& path) {
         start = end + 1;
     }
     return true;
+}
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+    if (first == second)
+        return true;
+    struct stat one {};
+    struct stat other {};
+    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 } // namespace Platform

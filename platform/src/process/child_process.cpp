@@ -1,10 +1,13 @@
 #include <platform/process.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -35,47 +38,50 @@ std::vector<char*> pointersOf(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Spawn attributes: a new process group, no blocked signals, default dispositions.
-class SpawnAttributes {
-public:
-    SpawnAttributes() {
-        ::posix_spawnattr_init(&attributes_);
-        sigset_t none;
-        sigset_t all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        ::posix_spawnattr_setsigmask(&attributes_, &none);
-        ::posix_spawnattr_setsigdefault(&attributes_, &all);
-        ::posix_spawnattr_setpgroup(&attributes_, 0);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                     POSIX_SPAWN_SETSIGDEF);
+// Marks every descriptor from 3 on to close at exec, keeping none but the standard three.
+void closeOnExecFromThree() {
+    if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    struct rlimit limit {};
+    const rlim_t last = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                            ? std::min<rlim_t>(limit.rlim_cur, 65536)
+                            : 65536;
+    for (rlim_t fd = 3; fd < last; ++fd)
+        ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+}
+
+[[noreturn]] void reportAndExit(int errorPipe, int error) {
+    [[maybe_unused]] const ssize_t written = ::write(errorPipe, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Runs in the new child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void execChild(const char* program, char* const* argv, char* const* envp, pid_t parent,
+                            int errorPipe) {
+    // The converter must not outlive the front end. The signal follows the thread that forked,
+    // so children are started and waited for on one thread that outlives them.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+        reportAndExit(errorPipe, errno);
+    if (::getppid() != parent)
+        ::_exit(127); // the parent left before the death signal was armed
+    ::setpgid(0, 0);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP)
+            ::sigaction(signal, &defaultAction, nullptr);
     }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    const posix_spawnattr_t* get() const { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-};
-
-// File actions: stdin and stdout on /dev/null, every descriptor above stderr closed.
-class SpawnFileActions {
-public:
-    SpawnFileActions() {
-        ::posix_spawn_file_actions_init(&actions_);
-        ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
-    }
-    ~SpawnFileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    SpawnFileActions(const SpawnFileActions&) = delete;
-    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
-    const posix_spawn_file_actions_t* get() const { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int output = ::open("/dev/null", O_WRONLY);
+    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0)
+        reportAndExit(errorPipe, errno);
+    closeOnExecFromThree();
+    ::execve(program, argv, envp);
+    reportAndExit(errorPipe, errno);
+}
 
 } // namespace
 
@@ -120,14 +126,38 @@ ChildProcess ChildProcess::spawn(const std::string& program, const std::vector<s
     std::vector<std::string> entries = environment.entries();
     const std::vector<char*> argumentPointers = pointersOf(arguments);
     const std::vector<char*> environmentPointers = pointersOf(entries);
-    const SpawnAttributes attributes;
-    const SpawnFileActions actions;
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(),
-                                 argumentPointers.data(), environmentPointers.data());
-    if (rc != 0) {
+    int errorPipe[2] = {-1, -1};
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
         if (error)
-            *error = rc;
+            *error = errno;
+        return child;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        execChild(program.c_str(), argumentPointers.data(), environmentPointers.data(), parent,
+                  errorPipe[1]);
+    const int forkError = errno;
+    ::close(errorPipe[1]);
+    if (pid < 0) {
+        ::close(errorPipe[0]);
+        if (error)
+            *error = forkError;
+        return child;
+    }
+    // The pipe closes at a successful exec; an error number in it means the start failed.
+    int childError = 0;
+    ssize_t got = -1;
+    do {
+        got = ::read(errorPipe[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    ::close(errorPipe[0]);
+    if (got > 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (error)
+            *error = childError;
         return child;
     }
     child.pid_ = pid;
