@@ -50,6 +50,12 @@ TEST(FileHandleTest, AssigningClosesTheDescriptorHeldBeforeAndReleaseKeepsItOpen
     const int replaced = held.get();
     held = FileHandle(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     EXPECT_FALSE(IsOpenDescriptor(replaced));
+    FileHandle closing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const int closed = closing.get();
+    EXPECT_TRUE(closing.close());
+    EXPECT_FALSE(closing.isOpen());
+    EXPECT_FALSE(IsOpenDescriptor(closed));
+    EXPECT_TRUE(closing.close()); // nothing left to close
     const int released = held.release();
     EXPECT_FALSE(held.isOpen());
     EXPECT_TRUE(IsOpenDescriptor(released));

@@ -22,6 +22,8 @@ public:
     int release() noexcept;
     // Closes the descriptor now; the handle is empty afterwards.
     void reset() noexcept;
+    // The same, telling whether the close succeeded (a written file's last error shows here).
+    bool close() noexcept;
 
 private:
     int descriptor_ = -1;

@@ -4,6 +4,8 @@
 // flock() on a lock file, so the kernel releases it when the owning process dies. A lock file
 // that belongs to another user is never used (the mutex then counts as failed).
 
+#include <platform/file_handle.h>
+
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,7 @@ public:
     static std::string lockFilePath(std::string_view name);
 
 private:
-    int fd_ = -1;
+    FileHandle lockFile_;
     State state_ = State::Failed;
 };
 

@@ -7,6 +7,7 @@
 // conversion worker starts each converter and waits for it itself).
 
 #include <platform/environment.h>
+#include <platform/file_handle.h>
 
 #include <chrono>
 #include <cstdint>
@@ -57,7 +58,7 @@ private:
     bool reap(bool block);
 
     pid_t pid_ = -1;
-    int pidfd_ = -1;
+    FileHandle pidfd_;
     bool exited_ = false;
     std::uint32_t exitCode_ = kExitCodeUnreadable;
 };

@@ -24,9 +24,12 @@ int FileHandle::release() noexcept {
 }
 
 void FileHandle::reset() noexcept {
+    close();
+}
+
+bool FileHandle::close() noexcept {
     const int descriptor = release();
-    if (descriptor >= 0)
-        ::close(descriptor);
+    return descriptor < 0 || ::close(descriptor) == 0;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include <platform/partial_output.h>
 
+#include <platform/file_handle.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
@@ -63,14 +65,12 @@ int removePartialOutputs(const std::string& outputPath) {
     std::string folderPath;
     std::string outputName;
     splitPath(outputPath, folderPath, outputName);
-    const int folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
+    FileHandle folderHandle(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* folder = folderHandle.isOpen() ? ::fdopendir(folderHandle.get()) : nullptr;
+    if (folder == nullptr)
         return 0;
-    DIR* folder = ::fdopendir(folderFd);
-    if (folder == nullptr) {
-        ::close(folderFd);
-        return 0;
-    }
+    // The listing owns the descriptor from here on.
+    const int folderFd = folderHandle.release();
     int removed = 0;
     while (const dirent* entry = ::readdir(folder)) {
         if (!isPartialOutputName(entry->d_name, outputName))

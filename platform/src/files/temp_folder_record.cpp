@@ -1,5 +1,6 @@
 #include <platform/temp_folder_record.h>
 
+#include <platform/file_handle.h>
 #include <platform/file_search.h>
 
 #include <fcntl.h>
@@ -32,21 +33,21 @@ std::string randomToken() {
 }
 
 bool writeWhole(const std::string& path, const std::string& text, int extraFlags) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | extraFlags, 0600);
-    if (fd < 0)
+    FileHandle file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | extraFlags, 0600));
+    if (!file.isOpen())
         return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return ::close(fd) == 0 && written;
+    const bool written =
+        ::write(file.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return file.close() && written;
 }
 
 std::string readSmallFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
         return {};
     char buffer[256];
-    const ssize_t length = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
+    const ssize_t length = ::read(file.get(), buffer, sizeof buffer);
     return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
 }
 

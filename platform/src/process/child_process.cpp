@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform {
 
@@ -86,20 +87,19 @@ void closeOnExecFromThree() {
 } // namespace
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(other.pid_), pidfd_(other.pidfd_), exited_(other.exited_), exitCode_(other.exitCode_) {
+    : pid_(other.pid_), pidfd_(std::move(other.pidfd_)), exited_(other.exited_),
+      exitCode_(other.exitCode_) {
     other.pid_ = -1;
-    other.pidfd_ = -1;
 }
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {
         reset();
         pid_ = other.pid_;
-        pidfd_ = other.pidfd_;
+        pidfd_ = std::move(other.pidfd_);
         exited_ = other.exited_;
         exitCode_ = other.exitCode_;
         other.pid_ = -1;
-        other.pidfd_ = -1;
     }
     return *this;
 }
@@ -111,10 +111,8 @@ ChildProcess::~ChildProcess() {
 void ChildProcess::reset() noexcept {
     if (pid_ > 0 && !exited_)
         terminateGroup(std::chrono::milliseconds(0));
-    if (pidfd_ >= 0)
-        ::close(pidfd_);
+    pidfd_.reset();
     pid_ = -1;
-    pidfd_ = -1;
     exited_ = false;
     exitCode_ = kExitCodeUnreadable;
 }
@@ -162,7 +160,7 @@ ChildProcess ChildProcess::spawn(const std::string& program, const std::vector<s
     }
     child.pid_ = pid;
     // The child cannot be reaped by anyone else, so its pid stays valid for pidfd_open.
-    child.pidfd_ = openPidfd(pid);
+    child.pidfd_ = FileHandle(openPidfd(pid));
     if (error)
         *error = 0;
     return child;
@@ -198,8 +196,8 @@ ChildProcess::WaitResult ChildProcess::wait(std::chrono::milliseconds timeout, i
         if (left.count() <= 0)
             return reap(false) ? WaitResult::Exited : WaitResult::Running;
         bool woken = false;
-        if (pidfd_ >= 0) {
-            pollfd entries[2] = {{pidfd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (pidfd_.isOpen()) {
+            pollfd entries[2] = {{pidfd_.get(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
             const nfds_t count = wakeFd >= 0 ? 2 : 1;
             const int rc = ::poll(entries, count, static_cast<int>(left.count()));
             if (rc < 0 && errno != EINTR)
@@ -225,8 +223,8 @@ void ChildProcess::terminateGroup(std::chrono::milliseconds grace) {
         return;
     // The unreaped leader keeps the group id reserved, so the signals cannot reach strangers.
     ::kill(-pid_, SIGTERM);
-    if (grace.count() > 0 && pidfd_ >= 0) {
-        pollfd entry{pidfd_, POLLIN, 0};
+    if (grace.count() > 0 && pidfd_.isOpen()) {
+        pollfd entry{pidfd_.get(), POLLIN, 0};
         ::poll(&entry, 1, static_cast<int>(grace.count()));
     } else if (grace.count() > 0) {
         const auto deadline = Clock::now() + grace;

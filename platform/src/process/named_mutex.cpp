@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform {
 
@@ -15,14 +16,15 @@ namespace {
 
 // A real directory (no symbolic link) of the effective user; made private when it is not.
 bool makeOwnFolderPrivate(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const FileHandle handle(
+        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.isOpen())
         return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    bool ok =
+        ::fstat(handle.get(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
     if (ok && (info.st_mode & 07777) != 0700)
-        ok = ::fchmod(fd, 0700) == 0;
-    ::close(fd);
+        ok = ::fchmod(handle.get(), 0700) == 0;
     return ok;
 }
 
@@ -53,23 +55,20 @@ NamedMutex::NamedMutex(std::string_view name) {
     const std::string path = lockFilePath(name);
     if (path.empty())
         return;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd_ < 0)
+    FileHandle lockFile(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (!lockFile.isOpen())
         return;
     // A lock file that another user made is never used: its owner could hold it forever.
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(lockFile.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return;
-    }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    if (::flock(lockFile.get(), LOCK_EX | LOCK_NB) == 0) {
         state_ = State::Acquired;
+        lockFile_ = std::move(lockFile);
         return;
     }
     state_ = errno == EWOULDBLOCK ? State::AlreadyExists : State::Failed;
-    ::close(fd_);
-    fd_ = -1;
 }
 
 NamedMutex::~NamedMutex() {
@@ -77,11 +76,9 @@ NamedMutex::~NamedMutex() {
 }
 
 void NamedMutex::release() {
-    if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-    }
-    fd_ = -1;
+    if (lockFile_.isOpen())
+        ::flock(lockFile_.get(), LOCK_UN);
+    lockFile_.reset();
     if (state_ == State::Acquired)
         state_ = State::Failed;
 }

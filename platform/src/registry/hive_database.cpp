@@ -2,6 +2,8 @@
 
 #include "sqlite_statement.h"
 
+#include <platform/file_handle.h>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -35,11 +37,8 @@ bool createEmptyFile(const std::string& path, mode_t mode) {
     const mode_t folderMode = (mode & 0044) ? 0755 : 0700;
     if (!makeParentFolders(path, folderMode))
         return false;
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-    if (fd < 0)
-        return errno == EEXIST;
-    ::close(fd);
-    return true;
+    const FileHandle file(::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+    return file.isOpen() || errno == EEXIST;
 }
 
 // A per-user hive file (or its -wal or -shm companion) of this user is readable by this user
