@@ -39,7 +39,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read " + path);
+        return {};
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();

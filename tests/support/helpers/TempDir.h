@@ -27,7 +27,7 @@ private:
 
 // Writes bytes as the whole file; throws std::runtime_error naming the file when it cannot.
 void writeFile(const std::string& path, const std::string& bytes);
-// The whole file; throws std::runtime_error naming the file when it cannot be read.
+// The whole file; empty when there is none yet (tests poll for files other processes write).
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 

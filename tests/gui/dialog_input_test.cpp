@@ -258,7 +258,7 @@ TEST_F(QtBackendTest, DroppedFileNamesKeepTheirBytes) {
         uriList += url + "\r\n";
         expected.push_back(path);
     }
-    TestDialog dialog;
+    TestDialog dialog(nullptr, kDropTargetTemplate);
     RunModal(dialog, [&] {
         QMimeData data;
         data.setData("text/uri-list", uriList);
