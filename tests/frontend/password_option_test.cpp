@@ -1,7 +1,7 @@
 // The password field of the stored reading options, on a real hive file.
 
-#include "conversion/PasswordOption.h"
 #include "app/DropverterApp.h"
+#include "conversion/PasswordOption.h"
 #include "settings/SettingsKeys.h"
 
 #include "TempDir.h"

@@ -1,8 +1,8 @@
 // A property sheet over the program's page templates: the tabs show one page at a time,
 // pages are created when first shown, Ctrl+Tab turns them, and a click enables Apply.
 
-#include "framework/PropertySheet.h"
 #include "GuiTestSupport.h"
+#include "framework/PropertySheet.h"
 #include "resources/Resources.h"
 
 #include <QCheckBox>
