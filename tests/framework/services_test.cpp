@@ -1,6 +1,7 @@
 // Desktop services of the headless backend: folder chooser, "open", documents folder.
 
 #include "FrameworkTest.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,18 +48,14 @@ TEST_F(FrameworkTest, OpenDocumentIsRecordedAndReportsTheConfiguredResult) {
 
 class XdgDocuments : public FrameworkTest {
 protected:
-    fs::path root;
+    TestSupport::TempDir folder;
+    fs::path root{folder.path()};
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("fw-xdg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "home" / ".config");
         setenv("HOME", (root / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DOCUMENTS_DIR");
     }
-    void TearDown() override { fs::remove_all(root); }
 };
 
 TEST_F(XdgDocuments, UserDirsEntryWithHomeIsExpanded) {
