@@ -2,7 +2,7 @@
 //
 //  * Mixed/...    the mixed page of peer_content_bench (100,000 lines, 100,000 curves, 10,000
 //                 filled rectangles, 10,000 Helvetica strings): Inkwright26 uncompressed, with
-//                 Flate at levels 1, 6, 7 and 9, libharu with its compression on, cairo (which
+//                 Flate at levels 1, 6, 7, 9 and 12, libharu with its compression on, cairo (which
 //                 always compresses).
 //  * Japanese/... 10,000 lines of mixed Japanese and Latin text in IPAGothic, embedded and
 //                 subset: Inkwright26 uncompressed and at levels 1, 6 and 9, libharu (the whole
@@ -424,6 +424,7 @@ void registerJobs() {
     jobs()["Mixed/Inkwright26-level6"] = [] { return inkwrightMixed(6); };
     jobs()["Mixed/Inkwright26-level9"] = [] { return inkwrightMixed(9); };
     jobs()["Mixed/Inkwright26-level7"] = [] { return inkwrightMixed(7); };
+    jobs()["Mixed/Inkwright26-level12"] = [] { return inkwrightMixed(12); };
     jobs()["Mixed/Inkwright26-level1-objectstreams"] = [] { return inkwrightMixed(1, true); };
     jobs()["Mixed/Inkwright26-level6-objectstreams"] = [] { return inkwrightMixed(6, true); };
     jobs()["Mixed/Inkwright26-level9-objectstreams"] = [] { return inkwrightMixed(9, true); };

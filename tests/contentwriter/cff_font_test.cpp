@@ -371,3 +371,16 @@ TEST(CffFont, AMalformedCffProgramIsRefused) {
         EXPECT_THROW(readCffCharset(program), std::runtime_error) << program.size();
     }
 }
+
+TEST(CffFont, AFaceTheCollectionDoesNotHoldIsRefusedByName) {
+    for (int face : {-1, 10}) {
+        try {
+            BaseFont::createFontFromFile(NOTO_CJK, face);
+            ADD_FAILURE() << "accepted face " << face;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(NOTO_CJK), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(std::to_string(face)), std::string::npos)
+                << error.what();
+        }
+    }
+}
