@@ -82,6 +82,17 @@ TEST(TextOutputProgramTest, APageWithoutTextIsWrittenEmptyAndNamedOnStderr) {
         if (std::string(program) == "Outtxt.exe") {
             EXPECT_EQ(readFile(output), "First page\r\n\r\n\r\nThird page\r\n");
         }
+        if (std::string(program) == "Outdoc.exe") {
+            // Three pages, the scan's without its picture.
+            const std::string rtf = readFile(output);
+            int pages = 0;
+            for (auto at = rtf.find("\\sbkpage"); at != std::string::npos;
+                 at = rtf.find("\\sbkpage", at + 1)) {
+                ++pages;
+            }
+            EXPECT_EQ(pages, 3);
+            EXPECT_EQ(rtf.find("\\pict"), std::string::npos);
+        }
     }
 }
 
