@@ -273,12 +273,17 @@ bool continuesRow(const std::vector<LineDraft>& lines, const Row& above, const R
         (pitch > 0 && gap > 0.8 * pitch)) {
         return false;
     }
+    // above.lines run left to right: a wrapped line ends before the next cell's text starts.
     return std::all_of(row.lines.begin(), row.lines.end(), [&](int k) {
         const LineDraft& line = lines[static_cast<std::size_t>(k)];
-        return std::any_of(above.lines.begin(), above.lines.end(), [&](int a) {
-            const LineDraft& cell = lines[static_cast<std::size_t>(a)];
-            return line.u0 >= cell.u0 - 0.5 * line.size && line.u0 < cell.u1;
-        });
+        for (std::size_t a = 0; a < above.lines.size(); ++a) {
+            const LineDraft& cell = lines[static_cast<std::size_t>(above.lines[a])];
+            if (line.u0 >= cell.u0 - 0.5 * line.size && line.u0 < cell.u1) {
+                return a + 1 == above.lines.size() ||
+                       line.u1 < lines[static_cast<std::size_t>(above.lines[a + 1])].u0;
+            }
+        }
+        return false;
     });
 }
 

@@ -531,6 +531,8 @@ TEST(PageAnalysisTest, TextWrappedInAnUnruledCellStaysInItsCell) {
             sketch.text(rows[r][c], 100 + 120 * static_cast<double>(c), baselines[r], 10);
         }
     }
+    // Running text set right under the last row reaches across the columns: not a wrap.
+    sketch.text(u"All prices exclude tax and are valid for thirty days.", 100, 202, 10);
     const PageLayout page = sketch.analyse();
     ASSERT_EQ(page.tables.size(), 1U);
     const Table& table = page.tables[0];
@@ -544,7 +546,8 @@ TEST(PageAnalysisTest, TextWrappedInAnUnruledCellStaysInItsCell) {
     EXPECT_EQ(readingLines(page),
               (std::vector<std::string>{"Item\tDescription\tUnit price",
                                         "Bolts\tHexagon bolts, zinc plated\t1,200",
-                                        "Nuts\t六角ナットステンレス製\t30", "Washers\tFlat\t5"}));
+                                        "Nuts\t六角ナットステンレス製\t30", "Washers\tFlat\t5",
+                                        "All prices exclude tax and are valid for thirty days."}));
 }
 
 TEST(PageAnalysisTest, ARowWithOneCellFilledIsNotTakenForAWrappedLine) {
