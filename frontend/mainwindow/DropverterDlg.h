@@ -66,9 +66,6 @@ public:
     bool IsRunActive() const { return m_runActive.load(); }
     bool IsClosing() const { return m_closing.load(); }
     void StopAndJoinRun();
-    // Why a file was not converted, beyond its outcome line. Called on the worker thread; the
-    // window says nothing more, the command-line front end prints it.
-    virtual void ReportFileProblem(const std::string& /*message*/) {}
 
     // --- handlers (public so that other windows and the command-line front end reach them)
     void OnHelp();
@@ -78,8 +75,13 @@ public:
     void OnSameFolder();
     void OnSpecifiedFolder();
 
-    // The job list of the current run; filled by the drop handler, read by the worker.
+    // The job list of the current run; filled by the drop handler, read by the worker, which
+    // writes each job's result (and a renamed output) back. Read the results once the run has
+    // ended.
     std::vector<CConvertJob>& Jobs() { return m_jobs; }
+    // The dropped files the last drop refused, in drop order, each with its result: files that
+    // are not PDF files, or every file when the output folder is missing.
+    std::vector<CConvertJob>& Refusals() { return m_refusals; }
 
 protected:
     void OnCreate() override;
@@ -110,6 +112,7 @@ private:
     int m_optionSheetOpen = 0;
     std::vector<std::string> m_folderHistory;
     std::vector<CConvertJob> m_jobs;
+    std::vector<CConvertJob> m_refusals;
 
     std::thread m_worker;
     std::atomic<bool> m_runActive{false};

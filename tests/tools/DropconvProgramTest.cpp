@@ -373,13 +373,20 @@ TEST_F(DropconvProgramTest, ExitCodesOfRunsThatConvertNotEverything) {
     }
 }
 
-TEST_F(DropconvProgramTest, QuietPrintsOnlyTheFilesThatDidNotConvert) {
+TEST_F(DropconvProgramTest, QuietPrintsOnlyTheFilesThatDidNotConvertWithTheirReasons) {
     UseRecordingConverter();
-    const Outcome outcome = Run(
-        {"--quiet", "--format", "txt", MakePdf("fine.pdf", "x"), MakePdf("bad-exit16.pdf", "x")});
+    writeFile(file("notes.txt"), "no pdf");
+    const Outcome outcome =
+        Run({"--quiet", "--format", "txt", MakePdf("fine.pdf", "x"), MakePdf("bad-exit16.pdf", "x"),
+             file("notes.txt"), MakePdf("self.txt", "x")});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, Lines({"変換先ファイル：bad-exit16.txt", "変換エラー（Status ： 10）"}));
+    EXPECT_EQ(
+        outcome.err,
+        Lines({"dropconv: " + file("bad-exit16.pdf") +
+                   ": the converter could not be started, or was started wrongly (status 10)",
+               "dropconv: " + file("notes.txt") + ": not a PDF file",
+               "dropconv: " + file("self.txt") + ": the output would replace the source itself"}));
     EXPECT_EQ(readFile(file("fine.txt")), "converted " + file("fine.pdf") + "\n");
 }
 
