@@ -51,7 +51,8 @@ void CDropverterDlg::OnDropFiles(const std::vector<std::string>& paths) {
         if (CheckPdfAndPlanOutput(job, formatIndex))
             Jobs().push_back(std::move(job));
         else
-            Refusals().push_back(RefusedJob(std::move(job), "not a PDF file"));
+            Refusals().push_back(
+                RefusedJob(CConvertJob(path, sameFolder, outputFolder), "not a PDF file"));
     }
     if (!Jobs().empty())
         StartRun([this] { ConvertThreadProc(*this); });
