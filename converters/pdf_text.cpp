@@ -3,6 +3,8 @@
 #include "pdf_document.h"
 #include "source_file.h"
 
+#include <platform/ansi_code_page.h>
+
 namespace Converter {
 namespace {
 
@@ -49,13 +51,45 @@ PdfSource::PdfSource(std::unique_ptr<Layout::PdfDocument> document)
 
 PdfSource::~PdfSource() = default;
 
+namespace {
+
+// The password is stored in code page 932; each form it may take in the document (the bytes,
+// UTF-8 for AES-256, PDFDocEncoding) is tried, preferring one that allows copying the text
+// (the owner password in whichever form opened the document).
+std::unique_ptr<Layout::PdfDocument> openWithPassword(const std::string& path,
+                                                      const std::string& password,
+                                                      Layout::PdfDocument::OpenError& error) {
+    std::unique_ptr<Layout::PdfDocument> firstOpened;
+    error = Layout::PdfDocument::OpenError::NotPdf;
+    for (const std::string& candidate : Platform::pdfPasswordCandidates(password)) {
+        Layout::PdfDocument::OpenError candidateError = Layout::PdfDocument::OpenError::None;
+        std::unique_ptr<Layout::PdfDocument> document =
+            Layout::PdfDocument::open(path, candidate, candidateError);
+        if (!document) {
+            error = candidateError;
+            continue;
+        }
+        if (document->copyPermitted()) {
+            error = Layout::PdfDocument::OpenError::None;
+            return document;
+        }
+        if (!firstOpened)
+            firstOpened = std::move(document);
+    }
+    if (firstOpened)
+        error = Layout::PdfDocument::OpenError::None;
+    return firstOpened;
+}
+
+} // namespace
+
 std::unique_ptr<PdfSource> PdfSource::open(const SourceFile& source, const std::string& password,
                                            OpenStatus& status, std::string& message) {
     const std::string& path = source.path();
     // Read through the descriptor opened once, so the file checked is the file read.
     Layout::PdfDocument::OpenError error = Layout::PdfDocument::OpenError::None;
     std::unique_ptr<Layout::PdfDocument> document =
-        Layout::PdfDocument::open(source.readPath(), password, error);
+        openWithPassword(source.readPath(), password, error);
     if (error == Layout::PdfDocument::OpenError::NeedsPassword) {
         status = OpenStatus::WrongPassword;
         message = path + (password.empty() ? ": the document needs a password"

@@ -1,10 +1,12 @@
 // dropverter: the desktop program. The application's start-up runs the main window over the
 // Qt backend; the program takes no arguments besides Qt's own and ends when the main window
-// closes.
+// closes. SIGTERM, SIGHUP and SIGINT close the main window the way its close box does.
 
 #include "app/DropverterApp.h"
+#include "mainwindow/DropverterDlg.h"
 #include "qtbackend/AppIcon.h"
 #include "qtbackend/QtBackend.h"
+#include "qtbackend/StopSignalWatcher.h"
 #include "qtbackend/Translations.h"
 
 #include <QApplication>
@@ -58,5 +60,9 @@ int main(int argc, char** argv) {
     fwqt::QtBackend backend;
     fw::BackendScope scope(backend);
     CDropverterApp app;
+    const fwqt::StopSignalWatcher stopSignals([&app] {
+        CDropverterDlg* window = app.MainWindow();
+        return window == nullptr || window->CloseFromOutside();
+    });
     return app.Run();
 }

@@ -2,6 +2,8 @@
 
 #include "pdf_signature.h"
 
+#include <platform/ansi_code_page.h>
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
@@ -49,14 +51,44 @@ std::unique_ptr<QPDF> openPdf(const char* path, const std::string& password) {
     return pdf;
 }
 
-// A wrong password is not fatal when the document opens without one: it is then reported as
-// opened with the empty password, so that the caller can ask for the owner password again.
+// The first form of the password that opens the document as its owner, if any.
+std::unique_ptr<QPDF> openAsOwner(const char* path, const std::string& password) {
+    for (const std::string& candidate : Platform::pdfPasswordCandidates(password)) {
+        try {
+            std::unique_ptr<QPDF> pdf = openPdf(path, candidate);
+            if (pdf->ownerPasswordMatched()) {
+                return pdf;
+            }
+        } catch (const QPDFExc&) {
+        }
+    }
+    return nullptr;
+}
+
+// The password is given as stored, in code page 932; each form it may take in the document
+// (the bytes, UTF-8 for AES-256, PDFDocEncoding) is tried. A wrong password is not fatal when
+// the document opens without one: it is then reported as opened with the empty password, so
+// that the caller can ask for the owner password again.
 std::unique_ptr<QPDF> openWithFallback(const char* path, const std::string& password) {
-    try {
+    if (password.empty()) {
         return openPdf(path, password);
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() != qpdf_e_password || password.empty()) {
-            throw;
+    }
+    for (const std::string& candidate : Platform::pdfPasswordCandidates(password)) {
+        try {
+            std::unique_ptr<QPDF> pdf = openPdf(path, candidate);
+            // A form that opens the document only as its user may still be the owner
+            // password in another form: keep looking for the owner match.
+            if (pdf->ownerPasswordMatched() || !pdf->isEncrypted()) {
+                return pdf;
+            }
+            if (auto owner = openAsOwner(path, password)) {
+                return owner;
+            }
+            return pdf;
+        } catch (const QPDFExc& e) {
+            if (e.getErrorCode() != qpdf_e_password) {
+                throw;
+            }
         }
     }
     return openPdf(path, std::string());

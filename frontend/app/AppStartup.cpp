@@ -9,10 +9,25 @@ CDropverterApp::CDropverterApp() = default;
 
 CDropverterApp::~CDropverterApp() = default;
 
-bool CDropverterApp::InitInstance() {
+Platform::NamedMutex::State CDropverterApp::AcquireInstanceMutex() {
     m_instanceMutex = std::make_unique<Platform::NamedMutex>(kSingleInstanceMutexName);
-    if (m_instanceMutex->state() == Platform::NamedMutex::State::AlreadyExists) {
+    const Platform::NamedMutex::State state = m_instanceMutex->state();
+    if (state == Platform::NamedMutex::State::AlreadyExists) {
         m_instanceMutex.reset();
+    }
+    return state;
+}
+
+Platform::TempFolderRecord CDropverterApp::InstanceTempFolderRecord() const {
+    const std::string lock = Platform::NamedMutex::lockFilePath(kSingleInstanceMutexName);
+    if (lock.empty()) {
+        return Platform::TempFolderRecord(std::string());
+    }
+    return Platform::TempFolderRecord(lock.substr(0, lock.rfind('.')) + ".tmpfolder");
+}
+
+bool CDropverterApp::InitInstance() {
+    if (AcquireInstanceMutex() == Platform::NamedMutex::State::AlreadyExists) {
         return false;
     }
     // A mutex that could not be made at all (no lock file) does not keep the program from

@@ -9,6 +9,7 @@
 
 #include <platform/named_mutex.h>
 #include <platform/registry.h>
+#include <platform/temp_folder_record.h>
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,13 @@ public:
     int ExitInstance();
     // InitInstance() then ExitInstance(): the whole life of the program.
     int Run();
+
+    // Takes the single-instance mutex (InitInstance does; dropconv calls it itself) and tells
+    // how that went.
+    Platform::NamedMutex::State AcquireInstanceMutex();
+    // The record beside the single-instance lock that names the running instance's temporary
+    // folder; meaningful only while this instance owns the mutex.
+    Platform::TempFolderRecord InstanceTempFolderRecord() const;
 
     // Whether this instance owns the single-instance mutex (between InitInstance and
     // ExitInstance); false for a second instance.

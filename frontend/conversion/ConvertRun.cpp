@@ -9,6 +9,8 @@
 #include "prompts/SameNameFileDialog.h"
 #include "resources/Resources.h"
 
+#include <platform/registry.h>
+
 #include <chrono>
 
 namespace {
@@ -52,7 +54,7 @@ enum class SameNameOutcome { Keep, Skip, OverwriteAll };
 
 // The same-name prompt for one job; a rename changes the job and its target line.
 SameNameOutcome AskSameName(CDropverterDlg& window, CConvertJob& job, int targetLine) {
-    if (window.IsClosing())
+    if (window.IsStopping())
         return SameNameOutcome::Skip;
     CSameNameFileDialog prompt(window.App());
     prompt.m_path = job.outputPath;
@@ -71,11 +73,25 @@ SameNameOutcome AskSameName(CDropverterDlg& window, CConvertJob& job, int target
     return SameNameOutcome::Keep;
 }
 
+// The password could not be put where the converter reads it: a settings store that belongs
+// to another user (or cannot be written) never receives a document password.
+void ReportPasswordNotStored(CDropverterDlg& window, CConvertJob& job) {
+    const std::string text = "パスワードを設定ファイルに書き込めません（別のユーザーのファイルか、"
+                             "書き込みできません）：" +
+                             Platform::userHivePath();
+    Finish(job, JobOutcome::Error, ConverterExitCode::kFailed,
+           "the password could not be stored for the converter in " + Platform::userHivePath());
+    window.MessageBox(text, res::LoadString(res::IDS_APP_TITLE));
+}
+
 // Hands the password over, runs the converter and takes the password out of the store again
 // once the converter has read it.
-int RunConverterWithPassword(CDropverterDlg& window, const CConvertJob& job,
+int RunConverterWithPassword(CDropverterDlg& window, CConvertJob& job,
                              const PasswordHandOver& handOver) {
-    StorePasswordOption(window.App(), handOver);
+    if (!StorePasswordOption(window.App(), handOver) && !handOver.Get().empty()) {
+        ReportPasswordNotStored(window, job);
+        return ConverterExitCode::kFailed;
+    }
     const int result =
         window.Launcher().RunConverter(job.converterExecutable, job.sourcePath, job.outputPath, 0);
     if (!handOver.Get().empty())
@@ -122,9 +138,11 @@ bool ConvertJob(RunContext& run, CConvertJob& job, int number) {
     if (run.askSameName) {
         const SameNameOutcome outcome = AskSameName(window, job, targetLine);
         if (outcome == SameNameOutcome::Skip) {
-            Finish(job, JobOutcome::Cancelled, 0,
-                   window.IsClosing() ? "the window was closed"
-                                      : "the prompt for an existing output was cancelled");
+            if (window.IsStopping())
+                Finish(job, JobOutcome::Stopped, 0, "stopped");
+            else
+                Finish(job, JobOutcome::Cancelled, 0,
+                       "the prompt for an existing output was cancelled");
             window.AddString(kProgressList, CancelledLine());
             window.SelectLastLine(kProgressList);
             return false;
@@ -155,7 +173,8 @@ bool ConvertJob(RunContext& run, CConvertJob& job, int number) {
     const int convertingLine = window.AddString(kProgressList, ConvertingLine());
     window.SelectLastLine(kProgressList);
     run.runResult = RunConverterWithPassword(window, job, handOver);
-    FinishWithConverterResult(job, run.runResult);
+    if (job.result.outcome == JobOutcome::Pending)
+        FinishWithConverterResult(job, run.runResult);
     window.ReplaceString(kProgressList, convertingLine, OutcomeLine(run.runResult));
     window.SelectLastLine(kProgressList);
     return run.runResult == ConverterExitCode::kStopped;
@@ -178,7 +197,7 @@ int ConvertThreadProc(CDropverterDlg& window) {
     const int total = static_cast<int>(jobs.size());
     bool runEnded = false;
     for (int number = 1; number <= total && !runEnded; ++number) {
-        if (window.IsClosing())
+        if (window.IsStopping())
             break;
         const auto start = std::chrono::steady_clock::now();
         window.SetDlgItemText(res::IDC_STATUS, StatusLine(number, total));

@@ -1,8 +1,13 @@
 #include "conversion/PasswordOption.h"
 
 #include "options/OptionRecords.h"
+#include "settings/SettingsKeys.h"
+
+#include <platform/registry.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 bool StorePasswordOption(const CDropverterApp& app, const PasswordHandOver& handOver) {
     // The stored record, not the built-in one: only the password field changes.
@@ -15,5 +20,32 @@ bool StorePasswordOption(const CDropverterApp& app, const PasswordHandOver& hand
 }
 
 bool ClearPasswordOption(const CDropverterApp& app) {
-    return StorePasswordOption(app, PasswordHandOver{});
+    if (!StorePasswordOption(app, PasswordHandOver{}))
+        return false;
+    // The record written with the password is still in the hive's log until it is emptied.
+    return Platform::regTruncateLog(Platform::HiveRoot::CurrentUser) ==
+           Platform::RegResult::Success;
+}
+
+bool StoredPasswordIsEmpty(const CDropverterApp&) {
+    // Read without the settings helpers, which would create the keys they open.
+    using namespace Platform;
+    RegKey key;
+    const std::string path =
+        std::string(SettingsKeys::kProductKeyPath) + "\\" + SettingsKeys::kReadOptionKey;
+    if (regOpenKey(HiveRoot::CurrentUser, path, RegAccess::Read, key) != RegResult::Success)
+        return true;
+    std::vector<std::uint8_t> record(ReadOptionBlock::kSize + 64);
+    auto size = static_cast<std::uint32_t>(record.size());
+    if (regQueryValue(key, SettingsKeys::kReadOptionValue, nullptr, record.data(), &size) !=
+        RegResult::Success)
+        return true;
+    record.resize(size);
+    const std::size_t end = std::min<std::size_t>(
+        record.size(), ReadOptionBlock::kPassword + ReadOptionBlock::kPasswordField);
+    for (std::size_t i = ReadOptionBlock::kPassword; i < end; ++i) {
+        if (record[i] != 0)
+            return false;
+    }
+    return true;
 }

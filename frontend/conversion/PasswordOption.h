@@ -11,6 +11,9 @@ class CDropverterApp;
 // stored. True when the record was written.
 bool StorePasswordOption(const CDropverterApp& app, const PasswordHandOver& handOver);
 
-// Zeroes the password field again once the converter has read it, so that no document password
-// stays in the settings store.
+// Zeroes the password field again once the converter has read it, and empties the store's
+// write-ahead log, so that no document password stays in the settings store.
 bool ClearPasswordOption(const CDropverterApp& app);
+
+// Whether the stored password field holds nothing (also when no record is stored).
+bool StoredPasswordIsEmpty(const CDropverterApp& app);

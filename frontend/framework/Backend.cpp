@@ -117,6 +117,15 @@ std::optional<std::string> DocumentsFolder() {
     return result;
 }
 
+std::vector<Rect> ScreenAreas() {
+    Backend* backend = GetBackend();
+    std::vector<Rect> result;
+    if (backend != nullptr) {
+        backend->invokeOnUiThread([&] { result = backend->screenAreas(); });
+    }
+    return result;
+}
+
 std::optional<std::string> XdgDocumentsFolder() {
     if (auto direct = ExistingFolder(Environment("XDG_DOCUMENTS_DIR"))) {
         return direct;

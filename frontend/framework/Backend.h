@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -92,6 +93,9 @@ public:
     virtual bool openDocument(const std::string& pathOrUrl) = 0;
     // The user's documents folder, or nothing when the desktop cannot tell.
     virtual std::optional<std::string> documentsFolder() = 0;
+    // The available area (without panels and docks) of every screen, in screen pixels;
+    // empty when the backend has no screens to tell of.
+    virtual std::vector<Rect> screenAreas() { return {}; }
 };
 
 // The backend of this process. The program installs one before its first dialog runs and
@@ -118,6 +122,7 @@ int MessageBox(const std::string& text, const std::string& caption,
 std::optional<std::string> ChooseFolder(const FolderRequest& request);
 bool OpenDocument(const std::string& pathOrUrl);
 std::optional<std::string> DocumentsFolder();
+std::vector<Rect> ScreenAreas();
 // Handles user-interface events until done() holds (see Backend::processEventsUntil).
 bool ProcessEventsUntil(const std::function<bool()>& done,
                         std::chrono::milliseconds timeout = std::chrono::hours(24));

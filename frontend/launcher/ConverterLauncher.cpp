@@ -62,6 +62,11 @@ void CConverterLauncher::Shutdown() {
     WakeWaiter();
 }
 
+void CConverterLauncher::Resume() {
+    std::lock_guard guard(m_lock);
+    m_shutdown = false;
+}
+
 std::string CConverterLauncher::LastCommandLine() const {
     std::lock_guard guard(m_lock);
     return m_lastCommandLine;

@@ -42,6 +42,8 @@ public:
     // For closing the window during a run: stops the running converter like RequestStop, and
     // every later launch returns 32 at once without starting its converter.
     void Shutdown();
+    // Launches start converters again after a Shutdown() (the next run after a stop).
+    void Resume();
 
     // The environment the next converter gets: this process's plus the converter variables.
     Platform::EnvironmentBlock ConverterEnvironment() const;

@@ -121,21 +121,44 @@ void CDropverterDlg::OnBrowse() {
 }
 
 void CDropverterDlg::OnExitButton() {
-    // During a converter the button reads "中止": clearing the running flag is the stop
-    // request, and the window stays open.
-    if (m_launcher.RequestStop()) {
+    // During a run the button reads "中止": it stops the run (the converter at work, or the
+    // run between two files) and the window stays open.
+    if (IsRunActive()) {
+        StopRun();
         return;
+    }
+    if (m_launcher.RequestStop()) {
+        return; // a converter started outside a run
     }
     StopAndJoinRun();
     EndDialog(fw::IDOK);
 }
 
 void CDropverterDlg::OnClose() {
-    if (m_closing.load() && IsRunActive()) {
+    if (m_closeInProgress) {
         return; // a second close while the first one waits for the worker
     }
+    m_closeInProgress = true;
     StopAndJoinRun();
+    m_closeInProgress = false;
     CDialog::OnClose();
+}
+
+bool CDropverterDlg::CloseFromOutside() {
+    if (!IsOpen() || HasEnded() || m_closeInProgress) {
+        return true;
+    }
+    // Closing from now on: the worker skips its prompts and no converter starts any more.
+    m_closing = true;
+    m_launcher.Shutdown();
+    if (CDialog* top = fw::TopModalDialog(); top != nullptr && top != this) {
+        // A prompt or sheet above the window ends first; the caller asks again once its
+        // modal loop has returned.
+        top->UserClose();
+        return false;
+    }
+    UserClose();
+    return true;
 }
 
 void CDropverterDlg::OnDestroy() {
@@ -144,7 +167,5 @@ void CDropverterDlg::OnDestroy() {
         return;
     }
     SaveSettings();
-    if (!m_tempFolder.empty()) {
-        Platform::RemoveDirectoryTree(m_tempFolder);
-    }
+    RemoveTempFolder();
 }

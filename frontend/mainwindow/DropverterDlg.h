@@ -14,9 +14,10 @@
 //   destroy step all call StopAndJoinRun() first. It sets the closing flag, shuts the
 //   launcher down (the running converter is killed, every later launch returns 32 at once),
 //   handles user-interface events until body has returned and joins the thread. The worker
-//   should test IsClosing() between files and skip its prompts once it is set.
+//   should test IsStopping() between files and skip its prompts once it is set.
 // - The converter-running flag is the launcher's (Launcher().IsRunning(), guarded by the
-//   application's lock); the exit button's stop request is Launcher().RequestStop().
+//   application's lock). The exit button during a run is StopRun(): the converter at work is
+//   ended and the worker, testing IsStopping() between files, ends the run.
 
 #include "app/DropverterApp.h"
 #include "conversion/ConvertFormat.h"
@@ -65,7 +66,17 @@ public:
     void StartRun(std::function<void()> body);
     bool IsRunActive() const { return m_runActive.load(); }
     bool IsClosing() const { return m_closing.load(); }
+    // Whether the run should end before its next file: stopped with "中止", or closing.
+    bool IsStopping() const { return m_stopRequested.load() || m_closing.load(); }
+    // The stop button during a run: ends the converter at work and the run, never the window.
+    void StopRun();
     void StopAndJoinRun();
+    // A close asked for from outside the window (a stop signal), on the user-interface
+    // thread but never from a queued call (the close waits for the worker): stops the run,
+    // then closes the window through its close box, which saves the settings and removes the
+    // temporary folder. While a prompt or sheet is open above the window, it ends that one
+    // and returns false: call again after the event loop has run.
+    bool CloseFromOutside();
 
     // --- handlers (public so that other windows and the command-line front end reach them)
     void OnHelp();
@@ -84,6 +95,9 @@ public:
     std::vector<CConvertJob>& Refusals() { return m_refusals; }
 
 protected:
+    // Removes the private temporary folder and forgets it (exit step).
+    void RemoveTempFolder();
+
     void OnCreate() override;
     bool OnInitDialog() override;
     void OnClose() override;
@@ -93,6 +107,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // At start-up, holding the single-instance mutex: zeroes a password that a dead run left
+    // in the store and removes the temporary folder it left.
+    void CleanUpAfterDeadRun();
     bool FindInstallFolder();
     void FillFormatList();
     void RestoreControlStates();
@@ -117,4 +134,6 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_runActive{false};
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_stopRequested{false};
+    bool m_closeInProgress = false;
 };

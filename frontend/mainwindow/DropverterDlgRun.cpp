@@ -47,6 +47,10 @@ void CDropverterDlg::LeaveRunState() {
 
 void CDropverterDlg::StartRun(std::function<void()> body) {
     JoinFinishedRun();
+    // A stop ends one run; the next one starts afresh (unless the window is closing).
+    m_stopRequested = false;
+    if (!m_closing.load())
+        m_launcher.Resume();
     m_runActive = true;
     m_worker = std::thread([this, body = std::move(body)] {
         // A failed run must still end and the window stays usable, but what failed is said.
@@ -72,6 +76,12 @@ void CDropverterDlg::JoinFinishedRun() {
     if (m_worker.joinable()) {
         m_worker.join();
     }
+}
+
+void CDropverterDlg::StopRun() {
+    m_stopRequested = true;
+    // Ends the running converter, and no later launch of this run starts one.
+    m_launcher.Shutdown();
 }
 
 void CDropverterDlg::StopAndJoinRun() {

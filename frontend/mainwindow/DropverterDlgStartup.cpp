@@ -2,9 +2,13 @@
 
 #include "mainwindow/DropverterDlg.h"
 
+#include "conversion/PasswordOption.h"
+#include "framework/Backend.h"
+#include "framework/ScreenFit.h"
 #include "resources/Resources.h"
 #include "settings/SettingsKeys.h"
 
+#include <platform/file_search.h>
 #include <platform/temp_folder.h>
 
 namespace {
@@ -21,6 +25,9 @@ bool CDropverterDlg::OnInitDialog() {
         AppendSystemMenu(res::IDM_ABOUTBOX, about);
     }
     SetIcon(m_icon);
+    if (m_app.OwnsInstanceMutex()) {
+        CleanUpAfterDeadRun();
+    }
     if (!FindInstallFolder()) {
         MessageBox(res::LoadString(res::IDS_NOT_INSTALLED), res::LoadString(res::IDS_APP_TITLE));
         EndDialog(fw::IDCANCEL);
@@ -31,6 +38,9 @@ bool CDropverterDlg::OnInitDialog() {
     // block the launcher builds for each child; this process's environment stays as it is.
     m_launcher.SetInstallFolder(m_installFolder);
     m_tempFolder = Platform::createPrivateTempFolder();
+    if (m_app.OwnsInstanceMutex() && !m_tempFolder.empty()) {
+        m_app.InstanceTempFolderRecord().remember(m_tempFolder);
+    }
     m_launcher.SetTempFolder(m_tempFolder);
     FillFormatList();
     RestoreControlStates();
@@ -40,6 +50,24 @@ bool CDropverterDlg::OnInitDialog() {
     RestoreWindowPosition();
     m_initialised = 1;
     return true;
+}
+
+void CDropverterDlg::CleanUpAfterDeadRun() {
+    // Only one instance runs at a time: what a run left here belongs to one that died.
+    if (!StoredPasswordIsEmpty(m_app)) {
+        ClearPasswordOption(m_app);
+    }
+    m_app.InstanceTempFolderRecord().removeLeftover();
+}
+
+void CDropverterDlg::RemoveTempFolder() {
+    if (m_tempFolder.empty()) {
+        return;
+    }
+    Platform::RemoveDirectoryTree(m_tempFolder);
+    if (m_app.OwnsInstanceMutex()) {
+        m_app.InstanceTempFolderRecord().forget();
+    }
 }
 
 bool CDropverterDlg::FindInstallFolder() {
@@ -95,9 +123,10 @@ void CDropverterDlg::RestoreWindowPosition() {
     if (top == bottom || left == right) {
         return;
     }
-    // Only the normal rectangle is restored; the window keeps its show state.
+    // Only the normal rectangle is restored; the window keeps its show state. A rectangle
+    // that lies off every screen is brought onto the nearest one.
     fw::WindowPlacement placement = GetWindowPlacement();
-    placement.normal = fw::Rect{left, top, right, bottom};
+    placement.normal = fw::FitOnScreens(fw::Rect{left, top, right, bottom}, fw::ScreenAreas());
     SetWindowPlacement(placement);
 }
 

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -146,6 +148,16 @@ std::optional<std::string> QtBackend::documentsFolder() {
         return QDir::toNativeSeparators(documents).toStdString();
     }
     return fw::XdgDocumentsFolder();
+}
+
+std::vector<fw::Rect> QtBackend::screenAreas() {
+    std::vector<fw::Rect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back(fw::Rect{area.left(), area.top(), area.left() + area.width(),
+                                 area.top() + area.height()});
+    }
+    return areas;
 }
 
 } // namespace fwqt

@@ -42,6 +42,7 @@ public:
     std::optional<std::string> chooseFolder(const fw::FolderRequest& request) override;
     bool openDocument(const std::string& pathOrUrl) override;
     std::optional<std::string> documentsFolder() override;
+    std::vector<fw::Rect> screenAreas() override;
 
 private:
     QWidget* ownerWindow(int ownerTemplateId) const;

@@ -127,4 +127,47 @@ TEST_F(PdfSourceTest, OpenStatuses) {
     open(openToAll, "wrong", OpenStatus::Opened);
 }
 
+// The password comes from the store as code page 932 bytes; the document may want it as
+// UTF-8 (AES-256), as PDFDocEncoding or as those bytes (older handlers).
+TEST_F(PdfSourceTest, AStoredCodePage932PasswordOpensEveryHandlersForm) {
+    const std::string japaneseUser = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x8c\xae"; // 日本語の鍵
+    const std::string latinOwner = "\x81\x98\x81\x7d\x81\x7e";                   // §±×
+    struct Case {
+        const char* name;
+        std::vector<std::string> qpdfArguments;
+        std::string password; // as stored
+        OpenStatus withIt;
+    };
+    const std::vector<Case> cases = {
+        {"Japanese user password, AES-256",
+         {"--encrypt", "日本語の鍵", "owner", "256"},
+         japaneseUser,
+         OpenStatus::Opened},
+        {"Latin-1 owner password of a copy-protected AES-128 file",
+         {"--encrypt", "", "§±×", "128", "--use-aes=y", "--extract=n"},
+         latinOwner,
+         OpenStatus::Opened},
+        {"code page 932 bytes, AES-128",
+         {"--password-mode=bytes", "--encrypt", japaneseUser, "owner", "128", "--use-aes=y"},
+         japaneseUser,
+         OpenStatus::Opened},
+        {"a wrong Japanese password",
+         {"--encrypt", "日本語の鍵", "owner", "256"},
+         "\x82\xa0",
+         OpenStatus::WrongPassword},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("encrypted-" + std::to_string(++number) + ".pdf");
+        std::vector<std::string> arguments = c.qpdfArguments;
+        arguments.insert(arguments.end(), {"--", plain, path});
+        runQpdf(arguments);
+        const auto source = open(path, c.password, c.withIt);
+        if (source) {
+            EXPECT_EQ(source->pageCount(), 3);
+        }
+    }
+}
+
 } // namespace

@@ -71,6 +71,27 @@ TEST_F(ConversionEndToEndTest, EncryptedPdfsConvertWithThePasswordsTyped) {
     EXPECT_EQ(StoredPasswordField(), std::string(33, '\0'));
 }
 
+// Japanese passwords of up to 16 characters, typed in the prompt, open an AES-256 document
+// (UTF-8) and an older one (PDFDocEncoding for Latin-1 signs) in the toolkit and the converter.
+TEST_F(ConversionEndToEndTest, JapaneseAndLatinPasswordsOpenEveryHandler) {
+    const std::string sixteen = "あいうえおかきくけこさしすせそた";
+    const std::string japanese =
+        MakeEncryptedPdf("japanese.pdf", "Japanese locked", sixteen, "owner-pw", {});
+    const std::string plain = MakePdf("plain-latin.pdf", "Latin locked");
+    const std::string latin = file("latin.pdf");
+    TestFixtures::runQpdf(
+        {"--encrypt", "§±×÷°", "owner-°", "128", "--use-aes=y", "--", plain, latin});
+    QueuePrompt(TypePassword(sixteen));
+    QueuePrompt(TypePassword("§±×÷°"));
+    const DropResult result = RunOnce(Options(), {japanese, latin});
+    ASSERT_GE(result.lines.size(), 7u);
+    EXPECT_EQ(result.lines[2], kDone);
+    EXPECT_EQ(result.lines.back(), kDone);
+    EXPECT_TRUE(Contains(TestFixtures::readFile(file("japanese.txt")), "Japanese locked"));
+    EXPECT_TRUE(Contains(TestFixtures::readFile(file("latin.txt")), "Latin locked"));
+    EXPECT_EQ(StoredPasswordField(), std::string(33, '\0'));
+}
+
 TEST_F(ConversionEndToEndTest, FolderTextFileAndPdfNamedTxtDroppedTogether) {
     const std::string folder = file("a folder");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace ConversionTest {
@@ -142,6 +143,82 @@ TEST_F(ConversionRunTest, StopDuringTheThirdOfFiveFiles) {
     EXPECT_NE(::kill(sleeper, 0), 0); // ended and reaped
 }
 
+// Between two files no converter runs: the stop button then ends the run, never the window,
+// and the next files are not converted.
+TEST_F(ConversionRunTest, StopBetweenTwoFilesEndsTheRunAndKeepsTheWindow) {
+    const std::vector<std::string> paths = {MakePdf("1.pdf", "x"), MakePdf("2.pdf", "x"),
+                                            MakePdf("3.pdf", "x")};
+    bool clicked = false;
+    bool openAfterClick = false;
+    std::string labelAtClick;
+    auto results = RunWindow(Options(), {Drop{paths, [&](fw::CDialog& d) {
+                                                  // The first file's outcome was just written: the
+                                                  // worker waits for this thread before it can go
+                                                  // on to the second file.
+                                                  const auto lines =
+                                                      d.GetItems(res::IDC_PROGRESS_LIST);
+                                                  if (lines.empty() || lines.back() != kDone)
+                                                      return false;
+                                                  EXPECT_FALSE(m_window->Launcher().IsRunning());
+                                                  labelAtClick = d.GetDlgItemText(res::IDC_EXIT);
+                                                  clicked = d.UserClick(res::IDC_EXIT);
+                                                  openAfterClick = d.IsOpen() && !d.HasEnded();
+                                                  return true;
+                                              }}});
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(labelAtClick, "中止");
+    EXPECT_TRUE(openAfterClick);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(RecordedLaunches().size(), 1u);
+    EXPECT_EQ(results[0].lines.back().find("変換元ファイル：3.pdf"), std::string::npos);
+    EXPECT_EQ(results[0].exitLabelAfter, "終了(&E)");
+    EXPECT_TRUE(results[0].acceptsFilesAfter);
+}
+
+// A stopped run does not stop the next one.
+TEST_F(ConversionRunTest, AfterAStopTheNextDropConvertsAgain) {
+    const std::string first = MakePdf("1-sleep.pdf", "x");
+    const std::string second = MakePdf("2.pdf", "x");
+    auto results = RunWindow(Options(), {Drop{{first},
+                                              [&](fw::CDialog& d) {
+                                                  if (!m_window->Launcher().IsRunning() ||
+                                                      RecordedLaunches().empty())
+                                                      return false;
+                                                  return d.UserClick(res::IDC_EXIT);
+                                              }},
+                                         Drop{{second}, {}}});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].lines.back(), kStopped);
+    EXPECT_EQ(results[1].lines.back(), kDone);
+}
+
+// A settings store of another user never receives a document password: the file is an error
+// with a message naming the store, no converter starts, and the store is left as it was.
+TEST_F(ConversionRunTest, APasswordIsNeverStoredInAHiveOfAnotherUser) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the hive to another user";
+    const std::string source = MakeEncryptedPdf("locked.pdf", "A", "pw", "owner", {});
+    const std::string hive = file("user.hive");
+    std::thread([&] {
+        // Made on a thread of its own, so no connection of this thread stays open on it.
+        ASSERT_TRUE(m_app.WriteSettingInt("OutWP", "mode", 3));
+    }).join();
+    ASSERT_EQ(::chown(hive.c_str(), 65534, 65534), 0);
+    const std::string before = TestFixtures::readFile(hive);
+    QueuePrompt(TypePassword("pw"));
+    std::vector<fw::MessageBoxRequest> messages;
+    m_backend.setMessageBoxHandler([&](const fw::MessageBoxRequest& request) {
+        messages.push_back(request);
+        return fw::IDOK;
+    });
+    const std::vector<std::string> lines = RunOnce(Options(), {source}).lines;
+    EXPECT_EQ(lines.back(), "変換エラー（Status ： 10）");
+    EXPECT_TRUE(RecordedLaunches().empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(hive), std::string::npos) << messages[0].text;
+    EXPECT_EQ(TestFixtures::readFile(hive), before);
+}
+
 TEST_F(ConversionRunTest, ClosingTheWindowDuringARunStopsTheConverterAndTheRun) {
     const std::vector<std::string> paths = {MakePdf("1-sleep.pdf", "x"), MakePdf("2.pdf", "x")};
     m_window = std::make_unique<CDropverterDlg>(m_app);
@@ -249,6 +326,16 @@ TEST_F(ConversionRunTest, ThePreviousFilesPasswordNeverReachesTheNextConverter) 
     EXPECT_EQ(m_promptsSeen[0].promptLine, "文書を開くパスワードを入力してください。");
     EXPECT_EQ(m_promptsSeen[1].promptLine, "編集用パスワードを入力してください");
     EXPECT_EQ(m_promptsSeen[1].text, "gamma.pdf");
+}
+
+// The converter finds the password in the store as code page 932 bytes.
+TEST_F(ConversionRunTest, AJapanesePasswordIsHandedOverInCodePage932) {
+    const std::string source = MakeEncryptedPdf("nihongo.pdf", "A", "日本語の鍵", "owner", {});
+    QueuePrompt(TypePassword("日本語の鍵"));
+    const DropResult result = RunOnce(Options(), {source});
+    EXPECT_EQ(result.lines.back(), kDone);
+    ASSERT_EQ(RecordedLaunches().size(), 1u);
+    EXPECT_EQ(RecordedLaunches()[0][3], "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x8c\xae");
 }
 
 TEST_F(ConversionRunTest, APasswordIsClearedEvenWhenTheConverterFails) {

@@ -164,17 +164,19 @@ TEST_F(WindowsTest, ClosingDuringARunStopsAndJoinsTheWorkerFirst) {
             w.StartRun([&w, &linesWritten, &sawClosing] {
                 w.EnterRunState();
                 // A worker that keeps using the window until it is told the window closes.
-                while (!w.IsClosing()) {
+                while (!w.IsStopping()) {
                     w.AddString(res::IDC_PROGRESS_LIST, "line");
                     ++linesWritten;
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
                 sawClosing = true;
                 // The user presses exit and the close box again while the window waits.
-                fw::PostToUiThread([&w] {
-                    w.UserClick(res::IDC_EXIT);
-                    w.UserClose();
-                });
+                if (w.IsClosing()) {
+                    fw::PostToUiThread([&w] {
+                        w.UserClick(res::IDC_EXIT);
+                        w.UserClose();
+                    });
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 w.LeaveRunState();
             });
@@ -184,7 +186,14 @@ TEST_F(WindowsTest, ClosingDuringARunStopsAndJoinsTheWorkerFirst) {
             if (closeWay == 0) {
                 ASSERT_TRUE(w.UserClose());
             } else {
-                ASSERT_TRUE(w.UserClick(res::IDC_EXIT)); // no converter runs: it closes
+                // During a run "中止" stops the run, also when no converter runs, and the
+                // window stays; the next click closes it.
+                ASSERT_TRUE(w.UserClick(res::IDC_EXIT));
+                EXPECT_FALSE(w.HasEnded());
+                EXPECT_TRUE(fw::ProcessEventsUntil([&] { return !w.IsRunActive(); },
+                                                   std::chrono::seconds(10)));
+                EXPECT_FALSE(w.HasEnded());
+                ASSERT_TRUE(w.UserClick(res::IDC_EXIT));
             }
             EXPECT_FALSE(w.IsRunActive());
             EXPECT_TRUE(w.HasEnded());

@@ -6,6 +6,10 @@
 #include "resources/Resources.h"
 
 #include <platform/named_mutex.h>
+#include <platform/temp_folder.h>
+#include <platform/temp_folder_record.h>
+
+#include <algorithm>
 
 namespace windows_test {
 namespace {
@@ -270,6 +274,25 @@ TEST_F(WindowsTest, StoredWindowRectangleIsRestoredOnlyWhenItHasASize) {
     }
 }
 
+// Stored on a larger display (left 5000), shown on a 1280-pixel screen: the window comes whole
+// onto the screen instead of showing one corner.
+TEST_F(WindowsTest, AStoredRectangleOffEveryScreenIsMovedOntoTheNearestOne) {
+    install();
+    backend.setScreenAreas({fw::Rect{0, 0, 1280, 1024}});
+    storeUserInt("DlgPosition", "left", 5000);
+    storeUserInt("DlgPosition", "top", 100);
+    storeUserInt("DlgPosition", "right", 5600);
+    storeUserInt("DlgPosition", "bottom", 600);
+    fw::Rect seen;
+    runMainWindow([&](CDropverterDlg& w) { seen = w.GetWindowPlacement().normal; });
+    EXPECT_EQ(seen, (fw::Rect{680, 100, 1280, 600}));
+    // A rectangle on the screen keeps its place.
+    storeUserInt("DlgPosition", "left", 40);
+    storeUserInt("DlgPosition", "right", 640);
+    runMainWindow([&](CDropverterDlg& w) { seen = w.GetWindowPlacement().normal; });
+    EXPECT_EQ(seen, (fw::Rect{40, 100, 640, 600}));
+}
+
 TEST_F(WindowsTest, ExitStoresTheNormalRectangleWhenMinimisedOrMaximised) {
     install();
     for (int command : {fw::SC_MINIMIZE, fw::SC_MAXIMIZE, fw::SC_RESTORE}) {
@@ -317,6 +340,97 @@ TEST_F(WindowsTest, DotNamesInTheTemporaryFolderSurviveTheExit) {
     EXPECT_TRUE(std::filesystem::exists(tempFolder + "/.keep"));
     EXPECT_FALSE(std::filesystem::exists(tempFolder + "/scratch.tmp"));
     EXPECT_FALSE(std::filesystem::exists(tempFolder + "/sub"));
+}
+
+// A run that died (killed, power cut) left a password in the store and its temporary folder;
+// the next start, holding the single-instance lock, takes both away, and nothing else.
+TEST_F(WindowsTest, StartUpRemovesWhatADeadRunLeftAndNothingElse) {
+    install();
+    std::vector<std::uint8_t> record(328, 0x5A);
+    const std::string password = "left-behind-pw";
+    std::fill_n(record.begin() + 32, 33, std::uint8_t{0});
+    std::copy(password.begin(), password.end(), record.begin() + 32);
+    storeUser("ENGOPTION\\PD0000R", "ReadOption", Platform::RegBinary, record);
+
+    // The dead run's folder, remembered beside the lock as a running window remembers it.
+    const std::string leftover = Platform::createPrivateTempFolder(dir.file("tmp"));
+    ASSERT_FALSE(leftover.empty());
+    TestSupport::writeFile(leftover + "/page.tmp", "x");
+    const Platform::TempFolderRecord deadRun(dir.file("DropverterApp_PDF3.tmpfolder"));
+    ASSERT_TRUE(deadRun.remember(leftover));
+    // Folders nobody remembered are not this program's business.
+    const std::string stranger = Platform::createPrivateTempFolder(dir.file("tmp"));
+    TestSupport::writeFile(stranger + "/keep.me", "x");
+
+    std::string ownFolder;
+    std::string recordDuringRun;
+    runMainWindow([&](CDropverterDlg& w) {
+        ownFolder = w.TempFolder();
+        recordDuringRun = TestSupport::readFile(deadRun.path());
+        // The password is gone from the store and from its log.
+        const auto stored = userValue("ENGOPTION\\PD0000R", "ReadOption");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(std::vector<std::uint8_t>(stored->begin() + 32, stored->begin() + 65),
+                  std::vector<std::uint8_t>(33, 0));
+        EXPECT_EQ(std::vector<std::uint8_t>(stored->begin(), stored->begin() + 32),
+                  std::vector<std::uint8_t>(32, 0x5A));
+        EXPECT_EQ((TestSupport::readFile(dir.file("user.hive")) +
+                   TestSupport::readFile(dir.file("user.hive-wal")))
+                      .find(password),
+                  std::string::npos);
+    });
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(stranger + "/keep.me"));
+    EXPECT_NE(recordDuringRun.find(ownFolder), std::string::npos) << recordDuringRun;
+    EXPECT_FALSE(std::filesystem::exists(ownFolder));
+    EXPECT_FALSE(std::filesystem::exists(deadRun.path())) << "a clean exit forgets its folder";
+}
+
+// A record that names something else than the folder it remembered is never acted on: a
+// folder made again under the same name, a folder of another name, a symbolic link.
+TEST_F(WindowsTest, ARecordNamingAnotherFolderRemovesNothing) {
+    install();
+    const Platform::TempFolderRecord record(dir.file("DropverterApp_PDF3.tmpfolder"));
+    struct Case {
+        const char* name;
+        std::function<std::string()> plant; // returns the folder that must survive
+    };
+    const std::vector<Case> cases = {
+        {"the same name made again",
+         [&] {
+             const std::string folder = Platform::createPrivateTempFolder(dir.file("tmp"));
+             EXPECT_TRUE(record.remember(folder));
+             std::filesystem::remove_all(folder);
+             std::filesystem::create_directory(folder);
+             TestSupport::writeFile(folder + "/precious", "x");
+             return folder;
+         }},
+        {"a folder not named like ours",
+         [&] {
+             const std::string folder = dir.file("Documents/work");
+             std::filesystem::create_directories(folder);
+             TestSupport::writeFile(folder + "/precious", "x");
+             EXPECT_TRUE(record.remember(folder));
+             return folder;
+         }},
+        {"a symbolic link in place of the folder",
+         [&] {
+             const std::string target = dir.file("Documents/target");
+             std::filesystem::create_directories(target);
+             TestSupport::writeFile(target + "/precious", "x");
+             const std::string folder = Platform::createPrivateTempFolder(dir.file("tmp"));
+             EXPECT_TRUE(record.remember(folder));
+             std::filesystem::remove_all(folder);
+             std::filesystem::create_directory_symlink(target, folder);
+             return target;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string survivor = c.plant();
+        runMainWindow([](CDropverterDlg&) {});
+        EXPECT_TRUE(std::filesystem::exists(survivor + "/precious"));
+    }
 }
 
 } // namespace

@@ -89,6 +89,20 @@ TEST_F(PasswordOptionTest, ClearingZeroesOnlyThePasswordField) {
     EXPECT_EQ(stored(), expected);
 }
 
+TEST_F(PasswordOptionTest, AClearedPasswordIsInNeitherTheHiveNorItsLog) {
+    const std::string password = "Geheim-7c1d-Kennwort";
+    const std::string hive = dir.file("user.hive");
+    ASSERT_TRUE(StorePasswordOption(app, handOver(password)));
+    EXPECT_FALSE(StoredPasswordIsEmpty(app));
+    const auto bytesOnDisk = [&] {
+        return TestFixtures::readFile(hive) + TestFixtures::readFile(hive + "-wal");
+    };
+    ASSERT_NE(bytesOnDisk().find(password), std::string::npos);
+    ASSERT_TRUE(ClearPasswordOption(app));
+    EXPECT_TRUE(StoredPasswordIsEmpty(app));
+    EXPECT_EQ(bytesOnDisk().find(password), std::string::npos);
+}
+
 TEST_F(PasswordOptionTest, RecordsOfAnotherLengthAreWrittenBackAt328Bytes) {
     // A short record keeps the built-in tail; a long one is cut to the record's size.
     Record shortRecord(40, 0xAA);

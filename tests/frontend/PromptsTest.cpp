@@ -47,22 +47,18 @@ TEST_F(WindowsTest, PasswordPromptOutcomes) {
          fw::IDCANCEL, ""},
         {"Escape", 0, [](fw::CDialog& d) { d.UserKeyDown(fw::Key::Escape, 0); }, fw::IDCANCEL, ""},
         {"close box", 1, [](fw::CDialog& d) { d.UserClose(); }, fw::IDCANCEL, ""},
-        {"40 ASCII characters keep 32", 1,
+        {"32 ASCII characters fit", 1,
          [](fw::CDialog& d) {
-             d.UserEdit(res::IDC_PASSWORD, std::string(40, 'x'));
+             d.UserEdit(res::IDC_PASSWORD, std::string(32, 'x'));
              d.UserClick(fw::IDOK);
          },
          fw::IDOK, std::string(32, 'x')},
-        {"multibyte text cut at a character boundary", 1,
+        {"16 Japanese characters fit", 1,
          [](fw::CDialog& d) {
-             std::string text = "ab";
-             for (int i = 0; i < 11; ++i) {
-                 text += "あ";
-             }
-             d.UserEdit(res::IDC_PASSWORD, text); // 35 bytes
+             d.UserEdit(res::IDC_PASSWORD, "あいうえおかきくけこさしすせそた");
              d.UserClick(fw::IDOK);
          },
-         fw::IDOK, "abああああああああああ"}, // 32 bytes
+         fw::IDOK, "あいうえおかきくけこさしすせそた"},
     };
     for (const PasswordCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +81,49 @@ TEST_F(WindowsTest, PasswordPromptOutcomes) {
         EXPECT_EQ(prompt.m_password, c.password);
     }
     EXPECT_EQ(backend.forcedEnds(), 0);
+}
+
+// Input beyond the 32 bytes of the store (code page 932), or a character that code page 932
+// cannot write, is refused where it is typed: the field keeps its text and the prompt line
+// says why, until the input fits again.
+TEST_F(WindowsTest, PasswordPromptRefusesWhatTheStoreCannotHoldVisibly) {
+    const std::string opening = "文書を開くパスワードを入力してください。";
+    struct Step {
+        std::string typed;  // the field's whole text after the keystroke
+        std::string field;  // the field afterwards
+        std::string prompt; // the prompt line afterwards
+    };
+    const std::string sixteen = "あいうえおかきくけこさしすせそた";
+    const std::vector<std::vector<Step>> sequences = {
+        {{std::string(32, 'a'), std::string(32, 'a'), opening},
+         {std::string(33, 'a'), std::string(32, 'a'), CPasswordDialog::kTooLongHint},
+         {std::string(31, 'a'), std::string(31, 'a'), opening}},
+        {{sixteen, sixteen, opening},
+         {sixteen + "ち", sixteen, CPasswordDialog::kTooLongHint},
+         {sixteen + "a", sixteen, CPasswordDialog::kTooLongHint}},
+        // A pasted password of 11 Japanese characters (33 bytes of UTF-8) is taken whole.
+        {{"あいうえおかきくけこさ", "あいうえおかきくけこさ", opening}},
+        {{"caf", "caf", opening},
+         {"café", "caf", CPasswordDialog::UnwritableHint("é")},
+         {"cafe", "cafe", opening}},
+        {{"～〜①㈱髙", "～〜①㈱髙", opening}},
+    };
+    for (const auto& steps : sequences) {
+        SCOPED_TRACE(steps.front().typed);
+        CPasswordDialog prompt;
+        prompt.m_path = "/docs/a.pdf";
+        backend.answerNextDialog([&](fw::CDialog& d) {
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.typed);
+                EXPECT_TRUE(d.UserEdit(res::IDC_PASSWORD, step.typed));
+                EXPECT_EQ(d.GetDlgItemText(res::IDC_PASSWORD), step.field);
+                EXPECT_EQ(d.GetDlgItemText(res::IDC_PASSWORD_PROMPT), step.prompt);
+            }
+            d.UserClick(fw::IDOK);
+        });
+        EXPECT_EQ(prompt.DoModal(), fw::IDOK);
+        EXPECT_EQ(prompt.m_password, steps.back().field);
+    }
 }
 
 TEST_F(WindowsTest, PasswordPromptRunsForAWorkerThreadAndAnswersIt) {

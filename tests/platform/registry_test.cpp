@@ -339,6 +339,86 @@ TEST_F(RegistryTest, ReplacedHiveFileIsOpenedAfresh) {
               RegResult::Success);
 }
 
+// Registry connections belong to their thread: work done on a thread of its own leaves no
+// connection open behind it, so the next call opens the hive afresh.
+template <typename Work> void onOwnThread(Work&& work) {
+    std::thread(std::forward<Work>(work)).join();
+}
+
+bool contains(const std::string& haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string::npos;
+}
+
+TEST_F(RegistryTest, AnOverwrittenSecretLeavesNoCopyInTheHiveOrItsLog) {
+    const std::string secret = "Kennwort-7f3e-Geheim";
+    RegKey key = createUserKey("ENGOPTION\\PD0000R");
+    // A record of other bytes around the secret, rewritten with the secret zeroed, as the
+    // password hand-over does.
+    std::vector<std::uint8_t> record(328, 0x11);
+    std::copy(secret.begin(), secret.end(), record.begin() + 32);
+    ASSERT_EQ(setBytes(key, "ReadOption", RegBinary, record), RegResult::Success);
+    ASSERT_TRUE(contains(TestSupport::readFile(userHive) + TestSupport::readFile(userHive + "-wal"),
+                         secret));
+    std::fill_n(record.begin() + 32, 33, std::uint8_t{0});
+    ASSERT_EQ(setBytes(key, "ReadOption", RegBinary, record), RegResult::Success);
+    EXPECT_EQ(regTruncateLog(HiveRoot::CurrentUser), RegResult::Success);
+    EXPECT_FALSE(contains(TestSupport::readFile(userHive), secret));
+    EXPECT_FALSE(contains(TestSupport::readFile(userHive + "-wal"), secret));
+    EXPECT_EQ(query(key, "ReadOption"), record);
+}
+
+TEST_F(RegistryTest, AnOwnHiveOpenToOthersIsMadePrivateWithItsLog) {
+    onOwnThread([&] {
+        RegKey key = createUserKey("Other");
+        EXPECT_EQ(setBytes(key, "v", RegBinary, {1}), RegResult::Success);
+    });
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        TestSupport::writeFile(userHive + suffix, TestSupport::readFile(userHive + suffix));
+        ASSERT_EQ(::chmod((userHive + suffix).c_str(), 0644), 0) << suffix;
+    }
+    // Checked while the hive is open: closing the last connection removes the log.
+    onOwnThread([&] {
+        RegKey key;
+        EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\Other", RegAccess::Read, key),
+                  RegResult::Success);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat((userHive + suffix).c_str(), &info), 0) << suffix;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+        }
+    });
+}
+
+TEST_F(RegistryTest, AHiveOfAnotherUserIsReadButNeverWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the hive to another user";
+    onOwnThread([&] {
+        RegKey key = createUserKey("ENGOPTION\\PD0000R");
+        EXPECT_EQ(setBytes(key, "ReadOption", RegBinary, {7, 7}), RegResult::Success);
+        EXPECT_EQ(regTruncateLog(HiveRoot::CurrentUser), RegResult::Success);
+    });
+    ASSERT_EQ(::chmod(userHive.c_str(), 0644), 0);
+    ASSERT_EQ(::chown(userHive.c_str(), 65534, 65534), 0);
+    const std::string before = TestSupport::readFile(userHive);
+    onOwnThread([&] {
+        RegKey readable;
+        ASSERT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\ENGOPTION\\PD0000R", RegAccess::Read,
+                             readable),
+                  RegResult::Success);
+        EXPECT_EQ(query(readable, "ReadOption"), (std::vector<std::uint8_t>{7, 7}));
+        RegKey writable;
+        EXPECT_EQ(regOpenKey(HiveRoot::CurrentUser, "Software\\ENGOPTION\\PD0000R",
+                             RegAccess::ReadWrite, writable),
+                  RegResult::AccessDenied);
+        EXPECT_EQ(setBytes(readable, "ReadOption", RegBinary, {1, 2, 3}), RegResult::AccessDenied);
+    });
+    EXPECT_EQ(TestSupport::readFile(userHive), before);
+    struct stat info {};
+    ASSERT_EQ(::stat(userHive.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u) << "another user's file keeps its mode";
+    EXPECT_EQ(info.st_uid, 65534u);
+}
+
 TEST(HivePathTest, DefaultsFollowTheEnvironment) {
     TempDir dir;
     ::unsetenv("DROPVERTER_USER_HIVE");

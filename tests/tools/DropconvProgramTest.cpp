@@ -267,6 +267,23 @@ TEST_F(DropconvProgramTest, AnswersPromptsFromStandardInput) {
     EXPECT_EQ(outcome.err.find("owner\n"), std::string::npos) << "a password was echoed";
 }
 
+// A password the store cannot hold (a character outside code page 932, more than 32 bytes)
+// is refused with the reason and asked for again, never cut; a Japanese one converts.
+TEST_F(DropconvProgramTest, APasswordTheStoreCannotHoldIsAskedForAgain) {
+    UseRealConverters();
+    const std::string locked = file("nihongo.pdf");
+    TestFixtures::qpdfEncrypt(MakePdf("nihongo-src.pdf", "Japanese text"), locked, "日本語の鍵",
+                              "owner", {});
+    const Outcome outcome =
+        Run({"--format", "txt", locked}, "café\n" + std::string(33, 'x') + "\n日本語の鍵\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("「é」はパスワードに使えない文字です"), std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("パスワードは半角32文字（全角16文字）までです。"), std::string::npos)
+        << outcome.err;
+    EXPECT_NE(readFile(file("nihongo.txt")).find("Japanese text"), std::string::npos);
+}
+
 class DropconvStopSignalTest : public DropconvProgramTest,
                                public ::testing::WithParamInterface<int> {};
 

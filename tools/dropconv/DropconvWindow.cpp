@@ -6,8 +6,7 @@ namespace Dropconv {
 
 void CDropconvWindow::OnDestroy() {
     StopAndJoinRun();
-    if (!TempFolder().empty())
-        Platform::RemoveDirectoryTree(TempFolder());
+    RemoveTempFolder();
 }
 
 } // namespace Dropconv

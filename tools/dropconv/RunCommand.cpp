@@ -120,8 +120,8 @@ private:
 
 int RunCommand(const CommandLine& commandLine) {
     // The window's lock: both would write the same password record.
-    Platform::NamedMutex instance(CDropverterApp::kSingleInstanceMutexName);
-    if (instance.state() == Platform::NamedMutex::State::AlreadyExists) {
+    CDropverterApp app;
+    if (app.AcquireInstanceMutex() == Platform::NamedMutex::State::AlreadyExists) {
         std::fputs("dropconv: Dropverter or another dropconv is running; only one may convert "
                    "at a time\n",
                    stderr);
@@ -137,7 +137,6 @@ int RunCommand(const CommandLine& commandLine) {
     ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0,
                             commandLine.quiet || commandLine.json, commandLine.quiet);
 
-    CDropverterApp app;
     CDropconvWindow window(app);
     Driver driver(window, commandLine, progress);
 

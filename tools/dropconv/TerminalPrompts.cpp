@@ -92,6 +92,14 @@ void TerminalPrompts::AnswerPassword(fw::CDialog& prompt) {
         return;
     }
     prompt.UserEdit(res::IDC_PASSWORD, *password);
+    if (prompt.GetDlgItemText(res::IDC_PASSWORD) != *password) {
+        // Refused by the prompt (too long, or not writable in code page 932): say why and
+        // ask again rather than send a cut password.
+        Ask(prompt.GetDlgItemText(res::IDC_PASSWORD_PROMPT) + "\n");
+        prompt.UserEdit(res::IDC_PASSWORD, "");
+        AnswerPassword(prompt);
+        return;
+    }
     prompt.UserClick(fw::IDOK);
 }
 

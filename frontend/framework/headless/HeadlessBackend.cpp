@@ -246,6 +246,16 @@ bool HeadlessBackend::openDocument(const std::string& pathOrUrl) {
     return openDocumentResult_;
 }
 
+void HeadlessBackend::setScreenAreas(std::vector<Rect> areas) {
+    std::lock_guard lock(mutex_);
+    screenAreas_ = std::move(areas);
+}
+
+std::vector<Rect> HeadlessBackend::screenAreas() {
+    std::lock_guard lock(mutex_);
+    return screenAreas_;
+}
+
 std::optional<std::string> HeadlessBackend::documentsFolder() {
     {
         std::lock_guard lock(mutex_);

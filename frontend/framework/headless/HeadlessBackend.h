@@ -61,6 +61,7 @@ public:
     void setFolderHandler(FolderHandler handler);
     void setOpenDocumentResult(bool result);
     void setDocumentsFolder(std::optional<std::string> folder); // default: XdgDocumentsFolder()
+    void setScreenAreas(std::vector<Rect> areas);               // default: none known
     void setModalTimeout(std::chrono::milliseconds timeout);
     void setChangeObserver(ChangeObserver observer);
 
@@ -89,6 +90,7 @@ public:
     std::optional<std::string> chooseFolder(const FolderRequest& request) override;
     bool openDocument(const std::string& pathOrUrl) override;
     std::optional<std::string> documentsFolder() override;
+    std::vector<Rect> screenAreas() override;
 
     // Used by the headless peer.
     int runModal(CDialog& dialog, const std::function<bool()>& ended);
@@ -109,6 +111,7 @@ private:
     bool openDocumentResult_ = true;
     bool documentsFolderSet_ = false;
     std::optional<std::string> documentsFolder_;
+    std::vector<Rect> screenAreas_;
     std::chrono::milliseconds modalTimeout_{std::chrono::seconds(60)};
     ChangeObserver changeObserver_;
 

@@ -1,12 +1,18 @@
 #pragma once
 
 // A mutex shared by every process of the user, named like a Win32 named mutex. It is an
-// flock() on a lock file, so the kernel releases it when the owning process dies.
+// flock() on a lock file, so the kernel releases it when the owning process dies. A lock file
+// that belongs to another user is never used (the mutex then counts as failed).
 
 #include <string>
 #include <string_view>
 
 namespace Platform {
+
+// $XDG_RUNTIME_DIR, else <temporary folder>/dropverter-<uid>, created 0700 when missing and
+// used only while it is a real folder of this user that nobody else may enter; empty when it
+// cannot be had. The lock files live here, and what a run must find after a crash.
+std::string privateLockFolder();
 
 class NamedMutex {
 public:
@@ -22,7 +28,7 @@ public:
     bool isOwned() const { return state_ == State::Acquired; }
     void release();
 
-    // $XDG_RUNTIME_DIR/<name>.lock, else <temporary folder>/<name>-<uid>.lock.
+    // <private lock folder>/<name>.lock; empty when there is no private lock folder.
     static std::string lockFilePath(std::string_view name);
 
 private:

@@ -89,6 +89,10 @@ struct RegValueEntry {
 RegResult regEnumValues(const RegKey& key, std::vector<RegValueEntry>& out);
 RegResult regEnumSubkeys(const RegKey& key, std::vector<std::string>& out);
 
+// Moves everything in the hive's write-ahead log into the hive file and empties the log, so
+// that an overwritten value (a password taken out again) leaves no copy behind.
+RegResult regTruncateLog(HiveRoot root);
+
 // A group of writes that belongs together: every registry call of this thread on the hive
 // between construction and commit() is one SQLite transaction. Destruction without commit()
 // rolls back; so does commit() when a write inside the group failed. A group opened inside

@@ -42,6 +42,16 @@ bool createEmptyFile(const std::string& path, mode_t mode) {
     return true;
 }
 
+// A per-user hive file (or its -wal or -shm companion) of this user is readable by this user
+// only, whoever made it; another user's file is left as it is. Done by path: closing a
+// descriptor of the file would drop the locks SQLite holds on it in this process.
+void makePrivateIfOwn(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & 077) != 0)
+        ::chmod(path.c_str(), info.st_mode & 0700);
+}
+
 std::int64_t pragmaValue(sqlite3* db, const char* sql, bool* ok) {
     Statement statement(db, sql);
     const int rc = statement.step();
@@ -85,6 +95,14 @@ RegResult HiveDatabase::open(bool mayCreate) {
     device_ = info.st_dev;
     inode_ = info.st_ino;
     writable_ = ::access(path_.c_str(), W_OK) == 0;
+    if (root_ == HiveRoot::CurrentUser) {
+        // The per-user hive carries document passwords: a hive of another user is only read,
+        // never written, and one of ours is made private before anything goes into it.
+        if (info.st_uid != ::geteuid())
+            writable_ = false;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            makePrivateIfOwn(path_ + suffix);
+    }
     const int flags = (writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -99,8 +117,12 @@ RegResult HiveDatabase::open(bool mayCreate) {
     }
     // With the write-ahead log a commit stays atomic without a sync of the main file; a
     // power cut may lose the last settings written, never leave half of them.
-    if (root_ == HiveRoot::CurrentUser)
+    // Deleted or overwritten contents (a password taken out again) are zeroed, not left in
+    // free space.
+    if (root_ == HiveRoot::CurrentUser) {
         execute(db_, "PRAGMA synchronous=NORMAL");
+        execute(db_, "PRAGMA secure_delete=ON");
+    }
     return result;
 }
 
@@ -149,6 +171,15 @@ RegResult HiveDatabase::initialise() {
     if (root_ == HiveRoot::CurrentUser)
         execute(db_, "PRAGMA journal_mode=WAL");
     return RegResult::Success;
+}
+
+bool HiveDatabase::truncateLog() {
+    if (!writable_)
+        return false;
+    // The first column tells whether a reader kept the checkpoint from completing.
+    bool ok = false;
+    const std::int64_t busy = pragmaValue(db_, "PRAGMA wal_checkpoint(TRUNCATE)", &ok);
+    return ok && busy == 0;
 }
 
 HiveDatabase* hiveDatabase(const std::string& path, HiveRoot root, bool mayCreate,

@@ -36,6 +36,9 @@ public:
     // True when the file at the path is no longer the one this connection has open.
     bool isStale() const;
     sqlite3* db() const { return db_; }
+    // Copies the write-ahead log into the hive and empties it, so that no earlier version of
+    // a value stays in the log.
+    bool truncateLog();
 
     bool inGroup() const { return groupDepth_ > 0; }
     void beginGroup() {

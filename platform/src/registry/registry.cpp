@@ -410,4 +410,14 @@ RegTransaction::~RegTransaction() {
         Detail::execute(hive->db(), "ROLLBACK");
 }
 
+RegResult regTruncateLog(HiveRoot root) {
+    RegResult error = RegResult::Failed;
+    HiveDatabase* hive = Detail::hiveDatabase(hivePath(root), root, false, &error);
+    if (!hive)
+        return error;
+    if (!hive->isWritable())
+        return RegResult::AccessDenied;
+    return hive->truncateLog() ? RegResult::Success : RegResult::Failed;
+}
+
 } // namespace Platform
