@@ -6,6 +6,7 @@
 #include "resources/Resources.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace ConversionTest {
 namespace {
@@ -143,6 +144,27 @@ TEST_F(ConversionResultsTest, AMissingOutputFolderRefusesEveryFileOfTheDrop) {
         EXPECT_EQ(m_window->Refusals()[i].result.outcome, JobOutcome::Refused);
         EXPECT_EQ(m_window->Refusals()[i].result.reason,
                   "the output folder does not exist: " + gone);
+    }
+}
+
+TEST_F(ConversionResultsTest, AFailedRunSaysWhatFailedOnStandardError) {
+    m_window = std::make_unique<CDropverterDlg>(m_app);
+    struct Case {
+        std::function<void()> body;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::runtime_error("the list went away"); },
+         "dropverter: the conversion run failed: the list went away\n"},
+        {[] { throw 42; }, "dropverter: the conversion run failed with an unknown exception\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        ::testing::internal::CaptureStderr();
+        m_window->StartRun(c.body);
+        EXPECT_TRUE(fw::ProcessEventsUntil([&] { return !m_window->IsRunActive(); }, 60s));
+        m_window->StopAndJoinRun();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
     }
 }
 
