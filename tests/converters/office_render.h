@@ -2,6 +2,7 @@
 
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct PlacedWord {
     double right = 0;
     double bottom = 0;
 };
+
+// Whether two words stand on one line: their boxes share most of the smaller one's height.
+// Japanese and Latin words of one line have different boxes (each font's ascent and descent),
+// so their tops may differ by a few points whichever fonts the renderer falls back to.
+inline bool onOneLine(const PlacedWord& a, const PlacedWord& b) {
+    const double overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return overlap > 0.5 * std::min(a.bottom - a.top, b.bottom - b.top);
+}
 
 // Writes rtf as <name>.rtf into dir and has LibreOffice Writer convert it to another format
 // ("fodt": its flat XML document); returns the converted file's bytes.

@@ -193,8 +193,8 @@ TEST(RtfQuotationTest, ShippedQuotationSampleHoldsARealTable) {
     EXPECT_NEAR(name.top, amount.top, 1);
     EXPECT_LT(name.left, quantity.left);
     EXPECT_LT(quantity.left, amount.left);
-    EXPECT_NEAR(licence.top, ten.top, 1);
-    EXPECT_NEAR(licence.top, price.top, 1);
+    EXPECT_TRUE(onOneLine(licence, ten));
+    EXPECT_TRUE(onOneLine(licence, price));
     EXPECT_GT(licence.top, name.bottom - 1);
     EXPECT_NEAR(licence.left, name.left, 2);
     EXPECT_GT(find("174,000").top, price.bottom);

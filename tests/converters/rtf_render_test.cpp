@@ -138,8 +138,8 @@ TEST(RtfRenderTest, TableKeepsCellOrderAndMergedCells) {
     EXPECT_LT(merged.bottom, ten.top + 1);
     EXPECT_NEAR(ten.top, amount.top, 1);
     EXPECT_LT(amount.bottom, total.top + 1);
-    EXPECT_NEAR(pen.top, three.top, 1);
-    EXPECT_NEAR(pen.top, total.top, 1);
+    EXPECT_TRUE(onOneLine(pen, three));
+    EXPECT_TRUE(onOneLine(pen, total));
     EXPECT_LT(middle(findWord(words, "Before")), name.top);
     EXPECT_GT(middle(findWord(words, "After")), total.bottom);
 }

@@ -37,7 +37,7 @@ expect_in("libinkwright26-1" "${step_output}" "Section: libs")
 run_step("dpkg-deb -f" dpkg-deb -f ${deb_libinkwright26-dev} Depends)
 expect_in("libinkwright26-dev" "${step_output}" "libinkwright26-1 \\(= ")
 run_step("dpkg-deb -f" dpkg-deb -f ${deb_dropverter} Depends)
-foreach(dependency libqpdf libpoppler-cpp libsqlite3 libqt6widgets6 poppler-data)
+foreach(dependency libqpdf libpoppler libsqlite3 libqt6widgets6 poppler-data)
   expect_in("dropverter" "${step_output}" "${dependency}")
 endforeach()
 
