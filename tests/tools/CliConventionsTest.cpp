@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sys/wait.h>
 
 namespace {
@@ -82,6 +85,33 @@ TEST_F(CliConventionsTest, UnknownOptionIsAUsageError) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("usage: "), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CliConventionsTest, DropconvCompletionAndManPageKnowEveryOptionOfTheUsage) {
+    const Result help = Run(DROPCONV_PATH, "--help");
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option);
+         it != std::sregex_iterator(); ++it)
+        options.insert(it->str());
+    ASSERT_TRUE(options.count("--json")) << help.out;
+
+    const std::string script = dir.file("complete.sh");
+    std::ofstream(script) << "source '" DROPCONV_COMPLETION "'\n"
+                          << "COMP_WORDS=(dropconv --); COMP_CWORD=1; _dropconv\n"
+                          << "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+    const std::string command = "bash '" + script + "' >'" + dir.file("offered") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string offered = readFile(dir.file("offered"));
+    // The man page writes a dash as "\-".
+    std::string manPage = readFile(DROPCONV_MAN_PAGE);
+    for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;)
+        manPage.erase(at, 1);
+    for (const std::string& name : options) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(offered.find(name + "\n"), std::string::npos) << offered;
+        EXPECT_NE(manPage.find(name), std::string::npos);
     }
 }
 
