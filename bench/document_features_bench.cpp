@@ -2,11 +2,14 @@
 //
 //  * Mixed/...    the mixed page of peer_content_bench (100,000 lines, 100,000 curves, 10,000
 //                 filled rectangles, 10,000 Helvetica strings): Inkwright26 uncompressed, with
-//                 Flate at levels 1, 6, 7 and 9, libharu with its compression on, cairo (which
+//                 Flate at levels 1, 6, 7, 9 and 12, libharu with its compression on, cairo (which
 //                 always compresses).
 //  * Japanese/... 10,000 lines of mixed Japanese and Latin text in IPAGothic, embedded and
 //                 subset: Inkwright26 uncompressed and at levels 1, 6 and 9, libharu (the whole
 //                 TrueType font embedded, compressed), cairo (subset, compressed).
+//                 The same text in Noto Sans CJK JP (CFF outlines, face 0 of a collection).
+//                 "-objectstreams": non-stream objects in object streams, a cross-reference
+//                 stream.
 //  * Pages/...    N one-line pages: saved whole, or written page by page (startStreaming).
 //
 // Each benchmark reports the output size and the peak resident memory of a fresh child process
@@ -52,6 +55,7 @@ constexpr int PER_STROKE = 1000;
 constexpr int JAPANESE_LINES = 10000;
 constexpr int LINES_PER_PAGE = 60;
 const char* const FONT_FILE = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+const char* const CFF_FONT_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 struct Walk {
     double x(int i) const { return 20 + (i * 37 % 5550) / 10.0; }
@@ -82,10 +86,11 @@ std::string saved(Keelson::PDFDocument& document) {
     return std::move(out).str();
 }
 
-std::string inkwrightMixed(int compression) {
+std::string inkwrightMixed(int compression, bool objectStreams = false) {
     Walk w;
     Keelson::PDFDocument document;
     document.setCompression(compression);
+    document.setObjectStreams(objectStreams);
     const Keelson::Rectangle page(0, 0, PAGE_WIDTH, PAGE_HEIGHT);
     document.createPage(page);
     Keelson::PDFContents c(&document, 1, page);
@@ -123,10 +128,12 @@ std::string inkwrightMixed(int compression) {
     return saved(document);
 }
 
-std::string inkwrightJapanese(int compression) {
+std::string inkwrightJapanese(int compression, bool objectStreams = false,
+                              const std::string& fontFile = FONT_FILE) {
     Keelson::PDFDocument document;
     document.setCompression(compression);
-    Keelson::Font font({Keelson::FontDetails::createFromFile(&document, FONT_FILE)}, 10);
+    document.setObjectStreams(objectStreams);
+    Keelson::Font font({Keelson::FontDetails::createFromFile(&document, fontFile)}, 10);
     const Keelson::Rectangle box(0, 0, PAGE_WIDTH, PAGE_HEIGHT);
     for (int first = 0; first < JAPANESE_LINES; first += LINES_PER_PAGE) {
         document.createPage(box);
@@ -375,10 +382,13 @@ double childPeakMiB(const std::string& job) {
     return std::stod(report) / 1024.0;
 }
 
-// The size of the embedded font program ("/Length1") of an uncompressed or libharu file.
+// The size of the embedded font program of an uncompressed or libharu file: "/Length1" of
+// a TrueType program, "/Length" of a bare CFF program.
 double fontProgramKB(const std::string& pdf) {
     std::smatch length;
-    if (std::regex_search(pdf, length, std::regex("/Length1 ([0-9]+)")))
+    if (std::regex_search(pdf, length, std::regex("/Length1 ([0-9]+)")) ||
+        std::regex_search(pdf, length,
+                          std::regex("<< /Length ([0-9]+) /Subtype /CIDFontType0C >>")))
         return std::stod(length[1].str()) / 1e3;
     return -1;
 }
@@ -393,8 +403,9 @@ void runJob(benchmark::State& state, const std::string& name) {
     state.counters["output_KB"] = static_cast<double>(output.size) / 1e3;
     if (name.rfind("Japanese/", 0) == 0) {
         state.counters["font_program_KB"] = fontProgramKB(output.bytes);
+        const bool cff = name.find("NotoCFF") != std::string::npos;
         state.counters["font_file_KB"] =
-            static_cast<double>(std::filesystem::file_size(FONT_FILE)) / 1e3;
+            static_cast<double>(std::filesystem::file_size(cff ? CFF_FONT_FILE : FONT_FILE)) / 1e3;
     }
     state.counters["peak_MiB"] = childPeakMiB(name) - childPeakMiB("none");
 }
@@ -413,12 +424,23 @@ void registerJobs() {
     jobs()["Mixed/Inkwright26-level6"] = [] { return inkwrightMixed(6); };
     jobs()["Mixed/Inkwright26-level9"] = [] { return inkwrightMixed(9); };
     jobs()["Mixed/Inkwright26-level7"] = [] { return inkwrightMixed(7); };
+    jobs()["Mixed/Inkwright26-level12"] = [] { return inkwrightMixed(12); };
+    jobs()["Mixed/Inkwright26-level1-objectstreams"] = [] { return inkwrightMixed(1, true); };
+    jobs()["Mixed/Inkwright26-level6-objectstreams"] = [] { return inkwrightMixed(6, true); };
+    jobs()["Mixed/Inkwright26-level9-objectstreams"] = [] { return inkwrightMixed(9, true); };
     jobs()["Mixed/libharu-compressed"] = haruMixed;
     jobs()["Mixed/cairo"] = cairoMixed;
     jobs()["Japanese/Inkwright26-uncompressed"] = [] { return inkwrightJapanese(0); };
     jobs()["Japanese/Inkwright26-level1"] = [] { return inkwrightJapanese(1); };
     jobs()["Japanese/Inkwright26-level6"] = [] { return inkwrightJapanese(6); };
     jobs()["Japanese/Inkwright26-level9"] = [] { return inkwrightJapanese(9); };
+    jobs()["Japanese/Inkwright26-level6-objectstreams"] = [] { return inkwrightJapanese(6, true); };
+    jobs()["Japanese/Inkwright26-NotoCFF-uncompressed"] = [] {
+        return inkwrightJapanese(0, false, CFF_FONT_FILE);
+    };
+    jobs()["Japanese/Inkwright26-NotoCFF-level6"] = [] {
+        return inkwrightJapanese(6, false, CFF_FONT_FILE);
+    };
     jobs()["Japanese/libharu-compressed"] = haruJapanese;
     jobs()["Japanese/cairo"] = cairoJapanese;
     for (int count : {10000, 50000, 100000}) {

@@ -85,7 +85,9 @@ public:
         const std::vector<Placed> items = placedItems(m_page);
         m_margins = marginsAround(m_page, items);
         const bool vertical = m_options.verticalWriting && m_page.vertical;
-        if (!m_options.columns || vertical || m_page.bands.empty()) {
+        // Columns of vertical text are read from the right, but section columns fill from the
+        // left: such a page flows as one column in reading order.
+        if (!m_options.columns || m_page.vertical || m_page.bands.empty()) {
             Rtf::Section& section = startSection(1, {});
             section.vertical = vertical;
             m_flowTop = m_margins.top;

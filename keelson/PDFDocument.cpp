@@ -128,7 +128,7 @@ void PDFDocument::save(std::ostream& out) const {
     resolveDestinations();
     for (const auto& step : saveSteps_)
         step();
-    detail::writePDF(out, objects_, *catalog_, compression_, infoDictionary_.get());
+    detail::writePDF(out, objects_, *catalog_, compression_, infoDictionary_.get(), objectStreams_);
 }
 
 void PDFDocument::save(const std::string& path) const {

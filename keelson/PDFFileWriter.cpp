@@ -1,9 +1,13 @@
 #include "PDFFileWriter.h"
 
+#include "Deflate.h"
 #include "NumberText.h"
+#include "keelson/PDFArray.h"
+#include "keelson/PDFDictionary.h"
 #include "keelson/PDFName.h"
 #include "keelson/PDFStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <unistd.h>
@@ -121,11 +126,15 @@ void PDFFileOutput::writeHeader() {
     *pdf_ << "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 }
 
+PDFFileOutput::Location& PDFFileOutput::locationOf(int objectNumber) {
+    const auto index = static_cast<std::size_t>(objectNumber - 1);
+    if (locations_.size() <= index)
+        locations_.resize(index + 1);
+    return locations_[index];
+}
+
 void PDFFileOutput::writeObject(const PDFIndirect& object, int compression) {
-    const auto index = static_cast<std::size_t>(object.getObjectNumber() - 1);
-    if (offsets_.size() <= index)
-        offsets_.resize(index + 1, 0);
-    offsets_[index] = counter_->count();
+    locationOf(object.getObjectNumber()).offset = counter_->count();
     std::ostream& pdf = *pdf_;
     auto* stream = compression > 0 ? dynamic_cast<const PDFStream*>(object.getObject()) : nullptr;
     if (stream == nullptr || isMetadata(*stream)) {
@@ -139,7 +148,40 @@ void PDFFileOutput::writeObject(const PDFIndirect& object, int compression) {
 
 bool PDFFileOutput::isWritten(int objectNumber) const {
     const auto index = static_cast<std::size_t>(objectNumber - 1);
-    return index < offsets_.size() && offsets_[index] != 0;
+    return index < locations_.size() &&
+           (locations_[index].offset != 0 || locations_[index].stream != 0);
+}
+
+void PDFFileOutput::writeObjectStream(const std::vector<const PDFIndirect*>& objects,
+                                      int streamNumber, int compression) {
+    std::ostringstream header;
+    std::ostringstream body;
+    unsigned index = 0;
+    for (const PDFIndirect* object : objects) {
+        Location& location = locationOf(object->getObjectNumber());
+        location.stream = streamNumber;
+        location.index = index++;
+        header << integerText(object->getObjectNumber()) << ' '
+               << integerText(static_cast<long>(body.tellp())) << ' ';
+        if (object->getObject())
+            object->getObject()->writeTo(body);
+        else
+            body << "null";
+        body << '\n';
+    }
+    header << '\n';
+    std::string content = header.str();
+    const auto first = static_cast<long>(content.size());
+    content += body.str();
+    PDFStream stream;
+    stream.getParam()->setName("/Type", "/ObjStm");
+    stream.getParam()->setValue("/N", static_cast<long>(objects.size()));
+    stream.getParam()->setValue("/First", first);
+    stream.setContent(std::move(content));
+    locationOf(streamNumber).offset = counter_->count();
+    *pdf_ << integerText(streamNumber) << " 0 obj\n";
+    stream.writeCompressed(*pdf_, compression);
+    *pdf_ << "\nendobj\n";
 }
 
 void PDFFileOutput::writeEnd(std::size_t objectCount, const PDFIndirect& root,
@@ -149,7 +191,7 @@ void PDFFileOutput::writeEnd(std::size_t objectCount, const PDFIndirect& root,
     const std::string size = integerText(static_cast<long>(objectCount + 1));
     pdf << "xref\n0 " << size << "\n0000000000 65535 f\r\n";
     for (std::size_t i = 0; i < objectCount; ++i)
-        pdf << padded(i < offsets_.size() ? offsets_[i] : 0, 10) << " 00000 n\r\n";
+        pdf << padded(i < locations_.size() ? locations_[i].offset : 0, 10) << " 00000 n\r\n";
     pdf << "trailer\n<< /Size " << size << " /Root ";
     root.writeTo(pdf);
     if (info != nullptr) {
@@ -157,18 +199,121 @@ void PDFFileOutput::writeEnd(std::size_t objectCount, const PDFIndirect& root,
         info->writeTo(pdf);
     }
     pdf << " >>\nstartxref\n" << integerText(static_cast<long>(xrefOffset)) << "\n%%EOF\n";
-    pdf.flush();
-    if (!pdf || !out_.flush())
+    finish();
+}
+
+void PDFFileOutput::finish() {
+    pdf_->flush();
+    if (!*pdf_ || !out_.flush())
         throw std::runtime_error("Could not write the PDF document: the output stream failed.");
 }
 
+void PDFFileOutput::writeEndAsStream(int streamNumber, const PDFIndirect& root,
+                                     const PDFIndirect* info, int compression) {
+    const std::size_t xrefOffset = counter_->count();
+    locationOf(streamNumber).offset = xrefOffset;
+    // Each entry: type (0 free, 1 at an offset, 2 in an object stream), offset or stream
+    // number, generation or index; the middle field as wide as the largest value needs.
+    std::size_t largest = 0;
+    for (const Location& location : locations_)
+        largest = std::max({largest, location.offset, static_cast<std::size_t>(location.stream)});
+    unsigned width = 1;
+    while (width < 8 && (largest >> (8 * width)) != 0)
+        ++width;
+    const unsigned row = 1 + width + 2;
+    std::string table;
+    table.reserve((locations_.size() + 1) * row);
+    auto entry = [&](unsigned type, std::size_t middle, unsigned last) {
+        table.push_back(static_cast<char>(type));
+        for (unsigned shift = width; shift-- > 0;)
+            table.push_back(static_cast<char>((middle >> (8 * shift)) & 0xFF));
+        table.push_back(static_cast<char>((last >> 8) & 0xFF));
+        table.push_back(static_cast<char>(last & 0xFF));
+    };
+    entry(0, 0, 0xFFFF);
+    for (const Location& location : locations_) {
+        if (location.stream != 0)
+            entry(2, static_cast<std::size_t>(location.stream), location.index);
+        else if (location.offset != 0)
+            entry(1, location.offset, 0);
+        else
+            entry(0, 0, 0);
+    }
+    PDFStream stream;
+    PDFDictionary* params = stream.getParam();
+    params->setName("/Type", "/XRef");
+    params->setValue("/Size", static_cast<long>(locations_.size() + 1));
+    auto* widths = new PDFArray();
+    for (unsigned w : {1u, width, 2u})
+        widths->addInteger(w);
+    params->setObject("/W", widths);
+    params->setObject("/Root", new PDFIndirect(root));
+    if (info != nullptr)
+        params->setObject("/Info", new PDFIndirect(*info));
+    if (compression > 0) {
+        // Each row as its difference from the row above (the PNG "Up" predictor): the table's
+        // columns change little from row to row and compress far better so.
+        std::string predicted;
+        predicted.reserve(table.size() + table.size() / row);
+        for (std::size_t at = 0; at < table.size(); at += row) {
+            predicted.push_back(2);
+            for (std::size_t k = 0; k < row; ++k) {
+                const auto above = at >= row ? static_cast<unsigned char>(table[at - row + k]) : 0;
+                predicted.push_back(
+                    static_cast<char>(static_cast<unsigned char>(table[at + k]) - above));
+            }
+        }
+        table = detail::deflate(predicted.data(), predicted.size(), compression);
+        params->setName("/Filter", "/FlateDecode");
+        auto* decode = new PDFDictionary();
+        decode->setValue("/Columns", static_cast<long>(row));
+        decode->setValue("/Predictor", 12);
+        params->setObject("/DecodeParms", decode);
+    }
+    stream.setContent(std::move(table));
+    *pdf_ << integerText(streamNumber) << " 0 obj\n";
+    stream.writeTo(*pdf_);
+    *pdf_ << "\nendobj\nstartxref\n" << integerText(static_cast<long>(xrefOffset)) << "\n%%EOF\n";
+    finish();
+}
+
 void writePDF(std::ostream& out, const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
-              const PDFIndirect& root, int compression, const PDFIndirect* info) {
+              const PDFIndirect& root, int compression, const PDFIndirect* info,
+              bool objectStreams) {
     PDFFileOutput output(out);
     output.writeHeader();
+    if (objectStreams) {
+        writeRestWithObjectStreams(output, objects, root, compression, info);
+        return;
+    }
     for (const auto& object : objects)
         output.writeObject(*object, compression);
     output.writeEnd(objects.size(), root, info);
+}
+
+void writeRestWithObjectStreams(PDFFileOutput& output,
+                                const std::vector<PDFSmartPtr<PDFIndirect>>& objects,
+                                const PDFIndirect& root, int compression, const PDFIndirect* info) {
+    int nextNumber = static_cast<int>(objects.size()) + 1;
+    std::vector<const PDFIndirect*> packed;
+    auto pack = [&] {
+        if (!packed.empty())
+            output.writeObjectStream(packed, nextNumber++, compression);
+        packed.clear();
+    };
+    for (const auto& object : objects) {
+        if (!object || output.isWritten(object->getObjectNumber()))
+            continue;
+        if (dynamic_cast<const PDFStream*>(object->getObject()) != nullptr) {
+            output.writeObject(*object, compression);
+        } else {
+            packed.push_back(object.get());
+            if (packed.size() == OBJECTS_PER_STREAM)
+                pack();
+        }
+    }
+    pack();
+    output.writeEndAsStream(nextNumber, root, info, compression);
 }
 
 TemporaryFile::TemporaryFile(const std::string& path) : path_(path) {

@@ -69,11 +69,16 @@ void PDFDocument::finishStreaming() {
     for (const auto& step : saveSteps_)
         step();
     detail::PDFFileOutput& output = streaming_->output;
-    for (const auto& object : objects_) {
-        if (object && !output.isWritten(object->getObjectNumber()))
-            output.writeObject(*object, compression_);
+    if (objectStreams_) {
+        detail::writeRestWithObjectStreams(output, objects_, *catalog_, compression_,
+                                           infoDictionary_.get());
+    } else {
+        for (const auto& object : objects_) {
+            if (object && !output.isWritten(object->getObjectNumber()))
+                output.writeObject(*object, compression_);
+        }
+        output.writeEnd(objects_.size(), *catalog_, infoDictionary_.get());
     }
-    output.writeEnd(objects_.size(), *catalog_, infoDictionary_.get());
     streaming_->file.commit();
     streaming_.reset();
 }

@@ -6,9 +6,9 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libicu-dev libboost-dev libharfbuzz-dev libdeflate-dev zlib1g-dev libpng-dev
+  libsqlite3-dev libicu-dev libboost-dev libharfbuzz-dev libfreetype-dev libdeflate-dev zlib1g-dev libpng-dev
   libqpdf-dev qpdf libpoppler-cpp-dev libpoppler-private-dev poppler-utils poppler-data
-  fonts-urw-base35 fonts-ipafont-gothic
+  fonts-urw-base35 fonts-ipafont-gothic fonts-noto-cjk
   qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth
   libhpdf-dev libpodofo-dev libcairo2-dev
   locales file libxml2-utils lintian python3

@@ -7,8 +7,10 @@ namespace Layout {
 namespace {
 
 struct Row {
-    std::vector<int> lines; // left to right
+    std::vector<int> lines;                     // left to right
+    std::vector<std::vector<int>> continuation; // wrapped lines below, one baseline each
     double v = 0;
+    double lastV = 0; // baseline of the last wrapped line, else v
     double top = 0;
     double bottom = 0;
     double size = 0;
@@ -33,6 +35,7 @@ std::vector<Row> rowsOf(const std::vector<LineDraft>& lines) {
         }
         row.lines.push_back(static_cast<int>(k));
         row.v = line.v;
+        row.lastV = line.v;
         row.top = std::min(row.top, line.line.box.top);
         row.bottom = std::max(row.bottom, line.line.box.bottom);
         row.size = std::max(row.size, line.size);
@@ -212,6 +215,15 @@ Table makeTable(const std::vector<LineDraft>& lines, const std::vector<Row>& run
                 .push_back(k);
             consumed[static_cast<std::size_t>(k)] = true;
         }
+        std::vector<std::vector<int>> wrappedBySlot(slots.size());
+        for (const std::vector<int>& baseline : run[r].continuation) {
+            for (int k : baseline) {
+                wrappedBySlot[static_cast<std::size_t>(
+                                  slotOf(slots, lines[static_cast<std::size_t>(k)]))]
+                    .push_back(k);
+                consumed[static_cast<std::size_t>(k)] = true;
+            }
+        }
         for (std::size_t s = 0; s < slots.size(); ++s) {
             TableCell cell;
             cell.row = static_cast<int>(r);
@@ -222,12 +234,57 @@ Table makeTable(const std::vector<LineDraft>& lines, const std::vector<Row>& run
                 Paragraph paragraph;
                 paragraph.lines.push_back(joined(lines, bySlot[s]));
                 paragraph.box = paragraph.lines.front().box;
+                for (int k : wrappedBySlot[s]) {
+                    const TextLine& wrapped = lines[static_cast<std::size_t>(k)].line;
+                    paragraph.lines.push_back(wrapped);
+                    paragraph.box.left = std::min(paragraph.box.left, wrapped.box.left);
+                    paragraph.box.right = std::max(paragraph.box.right, wrapped.box.right);
+                    paragraph.box.bottom = std::max(paragraph.box.bottom, wrapped.box.bottom);
+                }
                 cell.paragraphs.push_back(std::move(paragraph));
             }
             table.cells.push_back(std::move(cell));
         }
     }
     return table;
+}
+
+// The closest spacing of two neighbouring rows that both fill two or more cells and hold no
+// wrapped lines: how far apart the rows of this table are set. Zero while unknown.
+double rowPitch(const std::vector<Row>& run) {
+    double pitch = 0;
+    for (std::size_t k = 1; k < run.size(); ++k) {
+        const Row& above = run[k - 1];
+        if (above.lines.size() >= 2 && run[k].lines.size() >= 2 && above.continuation.empty()) {
+            const double gap = run[k].v - above.v;
+            pitch = pitch == 0 ? gap : std::min(pitch, gap);
+        }
+    }
+    return pitch;
+}
+
+// A row that continues the cells of the row above: set at the leading of running text, closer
+// than the table's rows, each of its lines starting under text of that row, and some cell of
+// that row left without a line under it, so that it starts no new row.
+bool continuesRow(const std::vector<LineDraft>& lines, const Row& above, const Row& row,
+                  double pitch) {
+    const double gap = row.v - above.lastV;
+    if (row.lines.size() >= above.lines.size() || gap > 1.4 * row.size ||
+        (pitch > 0 && gap > 0.8 * pitch)) {
+        return false;
+    }
+    // above.lines run left to right: a wrapped line ends before the next cell's text starts.
+    return std::all_of(row.lines.begin(), row.lines.end(), [&](int k) {
+        const LineDraft& line = lines[static_cast<std::size_t>(k)];
+        for (std::size_t a = 0; a < above.lines.size(); ++a) {
+            const LineDraft& cell = lines[static_cast<std::size_t>(above.lines[a])];
+            if (line.u0 >= cell.u0 - 0.5 * line.size && line.u0 < cell.u1) {
+                return a + 1 == above.lines.size() ||
+                       line.u1 < lines[static_cast<std::size_t>(above.lines[a + 1])].u0;
+            }
+        }
+        return false;
+    });
 }
 
 } // namespace
@@ -247,8 +304,17 @@ AlignedTables findAlignedTables(const std::vector<LineDraft>& lines) {
         pending.clear();
     };
     for (const Row& row : rows) {
+        if (!run.empty()) {
+            Row& above = pending.empty() ? run.back() : pending.back();
+            if (continuesRow(lines, above, row, rowPitch(run))) {
+                above.continuation.push_back(row.lines);
+                above.bottom = std::max(above.bottom, row.bottom);
+                above.lastV = row.v;
+                continue;
+            }
+        }
         const double previous =
-            pending.empty() ? (run.empty() ? 0 : run.back().v) : pending.back().v;
+            pending.empty() ? (run.empty() ? 0 : run.back().lastV) : pending.back().lastV;
         if (!run.empty() && row.v - previous > 2.5 * row.size) {
             closeRun();
         }

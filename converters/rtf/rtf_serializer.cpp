@@ -55,6 +55,17 @@ std::string columnsSetup(const Columns& columns) {
     return out;
 }
 
+// Lines in a table cell are set at a fixed pitch from their largest size: a cell of Japanese
+// text, whose fonts ask for taller lines, then keeps its baseline level with the cells of Latin
+// text and figures beside it.
+double cellLinePitch(const Paragraph& paragraph) {
+    double size = 0;
+    for (const Run& run : paragraph.runs) {
+        size = std::max(size, run.format.size);
+    }
+    return 1.3 * size;
+}
+
 } // namespace
 
 int Serializer::colourIndex(const Colour& colour) {
@@ -150,8 +161,11 @@ std::string Serializer::paragraphProperties(const Paragraph& paragraph, bool inT
     if (paragraph.spaceAfter != 0) {
         out += "\\sa" + number(twips(paragraph.spaceAfter));
     }
-    if (paragraph.exactLineSpacing > 0) {
-        out += "\\sl-" + number(twips(paragraph.exactLineSpacing)) + "\\slmult0";
+    const double lineSpacing = paragraph.exactLineSpacing > 0
+                                   ? paragraph.exactLineSpacing
+                                   : (inTable ? cellLinePitch(paragraph) : 0.0);
+    if (lineSpacing > 0) {
+        out += "\\sl-" + number(twips(lineSpacing)) + "\\slmult0";
     }
     for (const double stop : paragraph.tabStops) {
         out += "\\tx" + number(twips(stop));

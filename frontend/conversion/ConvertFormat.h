@@ -2,6 +2,8 @@
 
 // The output formats and the job record of one dropped PDF file.
 
+#include "conversion/JobResult.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,6 +36,7 @@ struct CConvertJob {
     std::string baseName;        // replaced by the new name when the output is renamed
     std::string sourceExtension; // with its dot, as the file has it
     std::string outputExtension;
+    JobResult result; // written by the run (or by the drop when the file is refused)
 
     CConvertJob() = default;
     CConvertJob(std::string source, bool sameFolderMode, std::string folder)

@@ -6,12 +6,23 @@
 #include "mainwindow/DropverterDlg.h"
 #include "resources/Resources.h"
 
+namespace {
+
+CConvertJob RefusedJob(CConvertJob job, std::string reason) {
+    job.result.outcome = JobOutcome::Refused;
+    job.result.reason = std::move(reason);
+    return job;
+}
+
+} // namespace
+
 void CDropverterDlg::OnDropFiles(const std::vector<std::string>& paths) {
     // No drop while a converter runs, nor while a run is starting or ending: the worker reads
     // the job list without the lock.
     if (Launcher().IsRunning() || IsRunActive() || IsClosing())
         return;
     Jobs().clear();
+    Refusals().clear();
 
     int formatIndex = GetCurSel(res::IDC_FORMAT_LIST);
     if (FindConvertFormat(formatIndex) == nullptr) {
@@ -27,6 +38,10 @@ void CDropverterDlg::OnDropFiles(const std::vector<std::string>& paths) {
             MessageBox(res::LoadString(res::IDS_FOLDER_MISSING),
                        res::LoadString(res::IDS_APP_TITLE));
             RemoveMissingOutputFolder(outputFolder);
+            for (const std::string& path : paths)
+                Refusals().push_back(
+                    RefusedJob(CConvertJob(path, sameFolder, outputFolder),
+                               "the output folder does not exist: " + outputFolder));
             return;
         }
     }
@@ -35,6 +50,9 @@ void CDropverterDlg::OnDropFiles(const std::vector<std::string>& paths) {
         CConvertJob job(path, sameFolder, outputFolder);
         if (CheckPdfAndPlanOutput(job, formatIndex))
             Jobs().push_back(std::move(job));
+        else
+            Refusals().push_back(
+                RefusedJob(CConvertJob(path, sameFolder, outputFolder), "not a PDF file"));
     }
     if (!Jobs().empty())
         StartRun([this] { ConvertThreadProc(*this); });

@@ -35,12 +35,10 @@ bool StoredPasswordIsEmpty(const CDropverterApp&) {
         std::string(SettingsKeys::kProductKeyPath) + "\\" + SettingsKeys::kReadOptionKey;
     if (regOpenKey(HiveRoot::CurrentUser, path, RegAccess::Read, key) != RegResult::Success)
         return true;
-    std::vector<std::uint8_t> record(ReadOptionBlock::kSize + 64);
-    auto size = static_cast<std::uint32_t>(record.size());
-    if (regQueryValue(key, SettingsKeys::kReadOptionValue, nullptr, record.data(), &size) !=
-        RegResult::Success)
+    const RegValue stored = regReadValue(key, SettingsKeys::kReadOptionValue);
+    if (stored.result != RegResult::Success)
         return true;
-    record.resize(size);
+    const std::vector<std::uint8_t>& record = stored.data;
     const std::size_t end = std::min<std::size_t>(
         record.size(), ReadOptionBlock::kPassword + ReadOptionBlock::kPasswordField);
     for (std::size_t i = ReadOptionBlock::kPassword; i < end; ++i) {

@@ -35,14 +35,22 @@ namespace {
 
 enum class Attempt { Accepted, NeedsEditPassword, NeedsOpenPassword, Refused };
 
-Attempt TryOpen(const std::string& sourcePath, const std::string& password, QvFileInfo& info) {
+// toolkitMessage: why the toolkit refused the file.
+Attempt TryOpen(const std::string& sourcePath, const std::string& password, QvFileInfo& info,
+                std::string& toolkitMessage) {
     try {
         const QvToolkit toolkit;
         toolkit.getFileInfoSimple(sourcePath.c_str(), password.c_str(), info);
     } catch (const QvToolException& error) {
-        return error.getErrorCode() == QV_ERROR_PASSWORD_REQUIRED ? Attempt::NeedsOpenPassword
-                                                                  : Attempt::Refused;
+        if (error.getErrorCode() == QV_ERROR_PASSWORD_REQUIRED)
+            return Attempt::NeedsOpenPassword;
+        toolkitMessage = error.what();
+        return Attempt::Refused;
+    } catch (const std::exception& error) {
+        toolkitMessage = error.what();
+        return Attempt::Refused;
     } catch (...) {
+        toolkitMessage = "unknown error";
         return Attempt::Refused;
     }
     // Read as the maker's library is read after every call; nothing depends on them.
@@ -63,20 +71,40 @@ Attempt TryOpen(const std::string& sourcePath, const std::string& password, QvFi
 } // namespace
 
 int QueryOpenPassword(const std::string& sourcePath, std::string password,
-                      PasswordHandOver& handOver, IPasswordPrompt& prompt) {
+                      PasswordHandOver& handOver, IPasswordPrompt& prompt,
+                      PasswordRefusal* refusal) {
+    const auto refuse = [refusal](bool byUser, std::string reason) {
+        if (refusal != nullptr)
+            *refusal = PasswordRefusal{byUser, std::move(reason)};
+        return 0;
+    };
     handOver.Clear();
     QvFileInfo info;
+    bool typedOne = false;
     while (true) {
-        const Attempt attempt = TryOpen(sourcePath, password, info);
+        std::string toolkitMessage;
+        const Attempt attempt = TryOpen(sourcePath, password, info, toolkitMessage);
         if (attempt == Attempt::Refused)
-            return 0;
-        if (attempt == Attempt::Accepted)
-            return handOver.Set(password) ? 1 : 0;
+            return refuse(false, "damaged or unreadable: " + toolkitMessage);
+        if (attempt == Attempt::Accepted) {
+            if (handOver.Set(password))
+                return 1;
+            return refuse(false, "the password is longer than " +
+                                     std::to_string(PasswordHandOver::kMaxLength) + " bytes");
+        }
         const int mode = attempt == Attempt::NeedsEditPassword ? IPasswordPrompt::kEditPassword
                                                                : IPasswordPrompt::kOpenPassword;
         std::optional<std::string> typed = prompt.Ask(sourcePath, mode, password);
-        if (!typed)
-            return 0;
+        if (!typed) {
+            if (typedOne)
+                return refuse(true, mode == IPasswordPrompt::kEditPassword
+                                        ? "wrong editing password; the prompt was cancelled"
+                                        : "wrong password; the prompt was cancelled");
+            return refuse(true, mode == IPasswordPrompt::kEditPassword
+                                    ? "the editing password prompt was cancelled"
+                                    : "the password prompt was cancelled");
+        }
         password = std::move(*typed);
+        typedOne = true;
     }
 }

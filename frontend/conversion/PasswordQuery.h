@@ -38,8 +38,16 @@ enum class PasswordDecision { Accept, PromptEditPassword, PromptOpenPassword };
 PasswordDecision DecidePassword(bool haveOwnerPassword, bool openedWithOwnerPassword,
                                 bool haveUserPassword);
 
+// Why the query said 0.
+struct PasswordRefusal {
+    bool byUser = false; // a prompt was not confirmed; otherwise the file was refused
+    std::string reason;
+};
+
 // 1 when the file may be converted (handOver then holds the accepted password, empty for an
 // unprotected file), 0 when it must be skipped: a prompt that was not confirmed, a toolkit
 // error other than the missing open password, or a password too long to be handed over.
+// After 0, refusal (when given) says why.
 int QueryOpenPassword(const std::string& sourcePath, std::string password,
-                      PasswordHandOver& handOver, IPasswordPrompt& prompt);
+                      PasswordHandOver& handOver, IPasswordPrompt& prompt,
+                      PasswordRefusal* refusal = nullptr);

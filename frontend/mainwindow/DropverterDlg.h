@@ -71,9 +71,6 @@ public:
     // The stop button during a run: ends the converter at work and the run, never the window.
     void StopRun();
     void StopAndJoinRun();
-    // Why a file was not converted, beyond its outcome line. Called on the worker thread; the
-    // window says nothing more, the command-line front end prints it.
-    virtual void ReportFileProblem(const std::string& /*message*/) {}
     // A close asked for from outside the window (a stop signal), on the user-interface
     // thread but never from a queued call (the close waits for the worker): stops the run,
     // then closes the window through its close box, which saves the settings and removes the
@@ -89,8 +86,13 @@ public:
     void OnSameFolder();
     void OnSpecifiedFolder();
 
-    // The job list of the current run; filled by the drop handler, read by the worker.
+    // The job list of the current run; filled by the drop handler, read by the worker, which
+    // writes each job's result (and a renamed output) back. Read the results once the run has
+    // ended.
     std::vector<CConvertJob>& Jobs() { return m_jobs; }
+    // The dropped files the last drop refused, in drop order, each with its result: files that
+    // are not PDF files, or every file when the output folder is missing.
+    std::vector<CConvertJob>& Refusals() { return m_refusals; }
 
 protected:
     // Removes the private temporary folder and forgets it (exit step).
@@ -127,6 +129,7 @@ private:
     int m_optionSheetOpen = 0;
     std::vector<std::string> m_folderHistory;
     std::vector<CConvertJob> m_jobs;
+    std::vector<CConvertJob> m_refusals;
 
     std::thread m_worker;
     std::atomic<bool> m_runActive{false};

@@ -5,6 +5,9 @@
 #include "framework/Backend.h"
 #include "resources/Resources.h"
 
+#include <cstdio>
+#include <exception>
+
 namespace {
 
 constexpr std::string_view kStopLabel = "中止";
@@ -50,10 +53,13 @@ void CDropverterDlg::StartRun(std::function<void()> body) {
         m_launcher.Resume();
     m_runActive = true;
     m_worker = std::thread([this, body = std::move(body)] {
+        // A failed run must still end and the window stays usable, but what failed is said.
         try {
             body();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "dropverter: the conversion run failed: %s\n", error.what());
         } catch (...) {
-            // A failed run must still end; the window stays usable.
+            std::fputs("dropverter: the conversion run failed with an unknown exception\n", stderr);
         }
         m_runActive = false;
         fw::PostToUiThread([] {}); // wakes a user-interface thread waiting for the end

@@ -34,9 +34,9 @@ public:
     // ("HeiseiKakuGo-W5", "HeiseiMin-W3", "KozMinPro-Regular"). Throws std::invalid_argument
     // for a name it does not know, std::runtime_error when the font's metrics cannot be read.
     static std::shared_ptr<const BaseFont> createFont(const std::string& name);
-    // The font at faceIndex of a TrueType or OpenType file (TrueType outlines), to be embedded.
-    // Each call reads the file anew. Throws std::runtime_error naming the file when it cannot
-    // be read or is not such a font.
+    // The font at faceIndex of a TrueType or OpenType file (TrueType or CFF outlines), to be
+    // embedded. Each call reads the file anew. Throws std::runtime_error naming the file when it
+    // cannot be read or is not such a font.
     static std::shared_ptr<const BaseFont> createFontFromFile(const std::string& path,
                                                               int faceIndex = 0);
 

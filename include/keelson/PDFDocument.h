@@ -62,6 +62,12 @@ public:
     static constexpr int BEST_COMPRESSION = 12;
     void setCompression(int level = FAST_COMPRESSION);
     int getCompression() const { return compression_; }
+    // With object streams on, the objects that are not streams (pages, fonts, annotations,
+    // ...) are packed together into object streams, compressed at the level above, and the
+    // cross-reference table becomes a cross-reference stream: a smaller file that needs a
+    // reader of PDF 1.5 or later. Off by default; off, the file is written as without it.
+    void setObjectStreams(bool on) { objectStreams_ = on; }
+    bool getObjectStreams() const { return objectStreams_; }
 
     // Title, author and the other facts of the document, written into the information
     // dictionary and as an XMP metadata stream of the catalog; the language becomes the
@@ -114,6 +120,7 @@ private:
     PDFSmartPtr<PDFIndirect> pageTree_;
     std::vector<std::function<void()>> saveSteps_;
     int compression_ = NO_COMPRESSION;
+    bool objectStreams_ = false;
     DocumentInfo info_;
     PDFSmartPtr<PDFIndirect> infoDictionary_;
     PDFSmartPtr<PDFIndirect> metadata_;

@@ -1,5 +1,7 @@
 #include "EmbeddedFont.h"
 
+#include "CffCharset.h"
+
 #include "keelson/PDFArray.h"
 #include "keelson/PDFDictionary.h"
 #include "keelson/PDFDocument.h"
@@ -56,9 +58,9 @@ void appendHex4(std::string& out, unsigned value) {
 
 std::string toUnicodeCMap(const GlyphUsage& usage) {
     std::vector<std::pair<std::uint16_t, const std::u16string*>> entries;
-    for (const auto& [glyph, text] : usage.textOf) {
-        if (glyph != 0 && !text.empty())
-            entries.emplace_back(glyph, &text);
+    for (const auto& [code, text] : usage.textOf) {
+        if (code != 0 && !text.empty())
+            entries.emplace_back(code, &text);
     }
     std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -81,17 +83,17 @@ std::string toUnicodeCMap(const GlyphUsage& usage) {
     return cmap;
 }
 
-// "/W": runs of consecutive glyph ids, each "first [w1 w2 ...]".
-PDFArray* widthArray(const std::vector<std::uint16_t>& glyphs, const EmbeddedFont& font) {
+// "/W": runs of consecutive CIDs, each "first [w1 w2 ...]".
+PDFArray* widthArray(const std::vector<std::uint16_t>& codes, const EmbeddedFont& font) {
     auto* widths = new PDFArray();
-    for (std::size_t i = 0; i < glyphs.size();) {
+    for (std::size_t i = 0; i < codes.size();) {
         std::size_t last = i;
-        while (last + 1 < glyphs.size() && glyphs[last + 1] == glyphs[last] + 1)
+        while (last + 1 < codes.size() && codes[last + 1] == codes[last] + 1)
             ++last;
-        widths->addInteger(glyphs[i]);
+        widths->addInteger(codes[i]);
         auto* run = new PDFArray();
         for (std::size_t k = i; k <= last; ++k)
-            run->addInteger(font.glyphWidth(glyphs[k]));
+            run->addInteger(font.codeWidth(codes[k]));
         widths->add(run);
         i = last + 1;
     }
@@ -105,13 +107,32 @@ PDFArray* integerArray(std::initializer_list<long> values) {
     return array;
 }
 
+// The CID of a glyph: from the CFF charset, or the glyph id itself.
+std::uint16_t codeOfGlyph(const std::vector<std::uint16_t>& cidOfGlyph, unsigned glyph) {
+    if (cidOfGlyph.empty())
+        return static_cast<std::uint16_t>(glyph);
+    return glyph < cidOfGlyph.size() ? cidOfGlyph[glyph] : 0;
+}
+
+std::vector<std::uint16_t> inverted(const std::vector<std::uint16_t>& cidOfGlyph) {
+    std::vector<std::uint16_t> glyphOfCode;
+    for (std::size_t glyph = 0; glyph < cidOfGlyph.size(); ++glyph) {
+        const std::uint16_t cid = cidOfGlyph[glyph];
+        if (cid >= glyphOfCode.size())
+            glyphOfCode.resize(cid + std::size_t{1}, 0);
+        if (glyphOfCode[cid] == 0)
+            glyphOfCode[cid] = static_cast<std::uint16_t>(glyph);
+    }
+    return glyphOfCode;
+}
+
 } // namespace
 
-std::string subsetTag(const std::vector<std::uint16_t>& glyphs) {
+std::string subsetTag(const std::vector<std::uint16_t>& codes) {
     std::uint64_t hash = 1469598103934665603ULL;
-    for (std::uint16_t glyph : glyphs) {
-        hash = (hash ^ (glyph & 0xFF)) * 1099511628211ULL;
-        hash = (hash ^ (glyph >> 8)) * 1099511628211ULL;
+    for (std::uint16_t code : codes) {
+        hash = (hash ^ (code & 0xFF)) * 1099511628211ULL;
+        hash = (hash ^ (code >> 8)) * 1099511628211ULL;
     }
     std::string tag(6, 'A');
     for (char& letter : tag) {
@@ -136,9 +157,25 @@ EmbeddedFont::EmbeddedFont(const std::string& path, int faceIndex)
     const unsigned upem = hb_face_get_upem(face_->face);
     if (glyphCount == 0 || upem == 0)
         fail("it is not a TrueType or OpenType font.");
-    if (!hasTable(face_->face, HB_TAG('g', 'l', 'y', 'f')))
-        fail("only fonts with TrueType outlines can be embedded.");
     face_->font = hb_font_create(face_->face);
+    std::vector<std::uint16_t> cidOfGlyph; // empty when CIDs are glyph ids
+    if (!hasTable(face_->face, HB_TAG('g', 'l', 'y', 'f'))) {
+        if (!hasTable(face_->face, HB_TAG('C', 'F', 'F', ' ')))
+            fail("only fonts with TrueType or CFF outlines can be embedded.");
+        hb_blob_t* table = hb_face_reference_table(face_->face, HB_TAG('C', 'F', 'F', ' '));
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(table, &length);
+        try {
+            CffCharset charset = readCffCharset(std::string_view(data, length));
+            hb_blob_destroy(table);
+            outlines_ = charset.cidKeyed ? Outlines::CffCidKeyed : Outlines::CffNameKeyed;
+            cidOfGlyph = std::move(charset.cidOfGlyph);
+            glyphOfCode_ = inverted(cidOfGlyph);
+        } catch (const std::runtime_error& error) {
+            hb_blob_destroy(table);
+            fail(std::string(error.what()) + ".");
+        }
+    }
 
     char name[128] = {};
     unsigned nameLength = sizeof name;
@@ -152,27 +189,29 @@ EmbeddedFont::EmbeddedFont(const std::string& path, int faceIndex)
     if (name_.size() == 1)
         name_.append("EmbeddedFont");
 
-    bmpGlyphs_.assign(0x10000, 0);
+    bmpCodes_.assign(0x10000, 0);
     hb_set_t* unicodes = hb_set_create();
     hb_face_collect_unicodes(face_->face, unicodes);
     for (hb_codepoint_t cp = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &cp);) {
         hb_codepoint_t glyph = 0;
         if (!hb_font_get_nominal_glyph(face_->font, cp, &glyph) || glyph > 0xFFFF)
             continue;
+        const std::uint16_t code = codeOfGlyph(cidOfGlyph, glyph);
         if (cp < 0x10000)
-            bmpGlyphs_[cp] = static_cast<std::uint16_t>(glyph);
+            bmpCodes_[cp] = code;
         else
-            supplementaryGlyphs_.emplace(static_cast<char32_t>(cp),
-                                         static_cast<std::uint16_t>(glyph));
+            supplementaryCodes_.emplace(static_cast<char32_t>(cp), code);
     }
     hb_set_destroy(unicodes);
     for (unsigned c = 0xD800; c < 0xE000; ++c)
-        bmpGlyphs_[c] = 0;
-    blankGlyph_ = bmpGlyphs_[0x20];
+        bmpCodes_[c] = 0;
+    blankCode_ = bmpCodes_[0x20];
 
-    widths_.resize(glyphCount);
-    for (unsigned glyph = 0; glyph < glyphCount; ++glyph)
-        widths_[glyph] = scaled(hb_font_get_glyph_h_advance(face_->font, glyph), upem);
+    widths_.resize(glyphOfCode_.empty() ? glyphCount : glyphOfCode_.size());
+    for (unsigned glyph = 0; glyph < glyphCount; ++glyph) {
+        widths_[codeOfGlyph(cidOfGlyph, glyph)] =
+            scaled(hb_font_get_glyph_h_advance(face_->font, glyph), upem);
+    }
 
     hb_blob_t* head = hb_face_reference_table(face_->face, HB_TAG('h', 'e', 'a', 'd'));
     unsigned headLength = 0;
@@ -198,23 +237,23 @@ EmbeddedFont::EmbeddedFont(const std::string& path, int faceIndex)
 
 EmbeddedFont::~EmbeddedFont() = default;
 
-std::uint16_t EmbeddedFont::glyphOf(char32_t codePoint) const {
+std::uint16_t EmbeddedFont::codeOf(char32_t codePoint) const {
     if (codePoint < 0x10000)
-        return bmpGlyphs_[codePoint];
-    auto found = supplementaryGlyphs_.find(codePoint);
-    return found == supplementaryGlyphs_.end() ? 0 : found->second;
+        return bmpCodes_[codePoint];
+    auto found = supplementaryCodes_.find(codePoint);
+    return found == supplementaryCodes_.end() ? 0 : found->second;
 }
 
-int EmbeddedFont::glyphWidth(std::uint16_t glyph) const {
-    return glyph < widths_.size() ? widths_[glyph] : 0;
+int EmbeddedFont::codeWidth(std::uint16_t code) const {
+    return code < widths_.size() ? widths_[code] : 0;
 }
 
 bool EmbeddedFont::charExists(unsigned short c) const {
     // A surrogate stands for half a character: it is shown when the font has characters
     // beyond the first plane; the pair is looked up whole in convertToBytes.
     if (c >= 0xD800 && c < 0xE000)
-        return !supplementaryGlyphs_.empty();
-    return bmpGlyphs_[c] != 0;
+        return !supplementaryCodes_.empty();
+    return bmpCodes_[c] != 0;
 }
 
 int EmbeddedFont::getWidth(unsigned short c) const {
@@ -223,8 +262,8 @@ int EmbeddedFont::getWidth(unsigned short c) const {
         return 1000;
     if (c >= 0xDC00 && c < 0xE000)
         return 0;
-    std::uint16_t glyph = bmpGlyphs_[c];
-    return glyphWidth(glyph != 0 ? glyph : blankGlyph_);
+    std::uint16_t code = bmpCodes_[c];
+    return codeWidth(code != 0 ? code : blankCode_);
 }
 
 PDFString EmbeddedFont::convertToBytes(const icu::UnicodeString& text) const {
@@ -238,15 +277,15 @@ PDFString EmbeddedFont::convertToBytes(const icu::UnicodeString& text, GlyphUsag
         const UChar32 codePoint = text.char32At(i);
         const int32_t units = U16_LENGTH(codePoint);
         std::u16string shown(text.getBuffer() + i, text.getBuffer() + i + units);
-        std::uint16_t glyph = glyphOf(static_cast<char32_t>(codePoint));
-        if (glyph == 0) {
-            glyph = blankGlyph_;
+        std::uint16_t code = codeOf(static_cast<char32_t>(codePoint));
+        if (code == 0) {
+            code = blankCode_;
             shown.assign(1, u' ');
         }
-        bytes.push_back(static_cast<char>(glyph >> 8));
-        bytes.push_back(static_cast<char>(glyph & 0xFF));
+        bytes.push_back(static_cast<char>(code >> 8));
+        bytes.push_back(static_cast<char>(code & 0xFF));
         if (usage)
-            usage->record(glyph, std::move(shown));
+            usage->record(code, std::move(shown));
         i += units;
     }
     return PDFString(std::move(bytes), PDFString::Encoding::Raw);
@@ -256,7 +295,8 @@ std::size_t EmbeddedFont::programSize() const {
     return hb_blob_get_length(face_->blob);
 }
 
-std::string EmbeddedFont::subsetProgram(const std::vector<std::uint16_t>& glyphs) const {
+hb_face_t* EmbeddedFont::subsetFace(const std::vector<std::uint16_t>& glyphs,
+                                    bool retainGlyphIds) const {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (input == nullptr)
         throw std::runtime_error("Cannot subset the font \"" + path_ + "\": out of memory.");
@@ -271,31 +311,56 @@ std::string EmbeddedFont::subsetProgram(const std::vector<std::uint16_t>& glyphs
           HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
           HB_TAG('E', 'B', 'D', 'T'), HB_TAG('E', 'B', 'L', 'C'), HB_TAG('E', 'B', 'S', 'C'),
           HB_TAG('D', 'S', 'I', 'G'), HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x'),
-          HB_TAG('k', 'e', 'r', 'n'), HB_TAG('g', 'a', 's', 'p')})
+          HB_TAG('k', 'e', 'r', 'n'), HB_TAG('g', 'a', 's', 'p'), HB_TAG('V', 'O', 'R', 'G')})
         hb_set_add(dropped, tag);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    if (retainGlyphIds)
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     hb_face_t* subset = hb_subset_or_fail(face_->face, input);
     hb_subset_input_destroy(input);
     if (subset == nullptr)
         throw std::runtime_error("Cannot subset the font \"" + path_ + "\".");
-    hb_blob_t* blob = hb_face_reference_blob(subset);
+    return subset;
+}
+
+std::string EmbeddedFont::subsetProgram(const std::vector<std::uint16_t>& codes) const {
+    // A CID-keyed CFF program finds its glyphs through its charset, which the subset keeps:
+    // the glyphs may be renumbered. Elsewhere the CID is the glyph id and must stay so.
+    const bool cidKeyed = outlines_ == Outlines::CffCidKeyed;
+    std::vector<std::uint16_t> glyphs;
+    glyphs.reserve(codes.size());
+    for (std::uint16_t code : codes)
+        glyphs.push_back(!cidKeyed ? code : code < glyphOfCode_.size() ? glyphOfCode_[code] : 0);
+    hb_face_t* subset = subsetFace(glyphs, !cidKeyed);
+    hb_blob_t* blob = outlines_ == Outlines::TrueType
+                          ? hb_face_reference_blob(subset)
+                          : hb_face_reference_table(subset, HB_TAG('C', 'F', 'F', ' '));
     unsigned length = 0;
     const char* data = hb_blob_get_data(blob, &length);
     std::string program(data, length);
     hb_blob_destroy(blob);
     hb_face_destroy(subset);
+    if (cidKeyed) {
+        // Every CID shown must still lead to a glyph, or the reader would show nothing.
+        auto kept = inverted(readCffCharset(program).cidOfGlyph);
+        for (std::uint16_t code : codes) {
+            if (code != 0 && (code >= kept.size() || kept[code] == 0))
+                throw std::runtime_error("Cannot subset the font \"" + path_ +
+                                         "\": the subset lost the glyph of CID " +
+                                         std::to_string(code) + ".");
+        }
+    }
     return program;
 }
 
 PDFObject* EmbeddedFont::createFontObject(PDFDocument& document) const {
     auto usage = std::make_shared<GlyphUsage>();
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (bmpGlyphs_[c] != 0)
-            usage->record(bmpGlyphs_[c], std::u16string(1, static_cast<char16_t>(c)));
+        if (bmpCodes_[c] != 0)
+            usage->record(bmpCodes_[c], std::u16string(1, static_cast<char16_t>(c)));
     }
-    for (const auto& [codePoint, glyph] : supplementaryGlyphs_) {
+    for (const auto& [codePoint, code] : supplementaryCodes_) {
         icu::UnicodeString unit(static_cast<UChar32>(codePoint));
-        usage->record(glyph, std::u16string(unit.getBuffer(), unit.getBuffer() + unit.length()));
+        usage->record(code, std::u16string(unit.getBuffer(), unit.getBuffer() + unit.length()));
     }
     return createFontObject(document, std::move(usage));
 }
@@ -320,7 +385,9 @@ PDFObject* EmbeddedFont::createFontObject(PDFDocument& document,
     descriptor->setValue("/Descent", descent_);
     descriptor->setValue("/CapHeight", capHeight_);
     descriptor->setValue("/StemV", 80);
-    descriptor->setObject("/FontFile2", programReference.get());
+    descriptor->setObject(hasCffOutlines() ? "/FontFile3" : "/FontFile2", programReference.get());
+    if (hasCffOutlines())
+        program->getParam()->setName("/Subtype", "/CIDFontType0C");
     auto descriptorReference = document.addObject(descriptor.get());
 
     auto* systemInfo = new PDFDictionary();
@@ -330,12 +397,13 @@ PDFObject* EmbeddedFont::createFontObject(PDFDocument& document,
 
     PDFSmartPtr<PDFDictionary> cidFont(new PDFDictionary());
     cidFont->setName("/Type", "/Font");
-    cidFont->setName("/Subtype", "/CIDFontType2");
+    cidFont->setName("/Subtype", hasCffOutlines() ? "/CIDFontType0" : "/CIDFontType2");
     cidFont->setName("/BaseFont", PDFName(name_));
     cidFont->setObject("/CIDSystemInfo", systemInfo);
     cidFont->setObject("/FontDescriptor", descriptorReference.get());
     cidFont->setValue("/DW", 1000);
-    cidFont->setName("/CIDToGIDMap", "/Identity");
+    if (!hasCffOutlines())
+        cidFont->setName("/CIDToGIDMap", "/Identity");
     auto cidFontReference = document.addObject(cidFont.get());
 
     auto* descendants = new PDFArray();
@@ -355,20 +423,21 @@ PDFObject* EmbeddedFont::createFontObject(PDFDocument& document,
                           descriptor, cidFont, font]() {
         if (*lastVersion == usage->version)
             return;
-        std::vector<std::uint16_t> glyphs;
+        std::vector<std::uint16_t> codes;
         for (const auto& entry : usage->textOf)
-            glyphs.push_back(entry.first);
-        std::string bytes = self->subsetProgram(glyphs);
-        program->getParam()->setValue("/Length1", static_cast<long>(bytes.size()));
+            codes.push_back(entry.first);
+        std::string bytes = self->subsetProgram(codes);
+        if (!self->hasCffOutlines())
+            program->getParam()->setValue("/Length1", static_cast<long>(bytes.size()));
         program->setContent(std::move(bytes));
         toUnicode->setContent(toUnicodeCMap(*usage));
-        std::string subsetName = subsetTag(glyphs);
+        std::string subsetName = subsetTag(codes);
         subsetName.push_back('+');
         subsetName.append(self->name_, 1, std::string::npos);
         descriptor->setName("/FontName", PDFName(subsetName));
         cidFont->setName("/BaseFont", PDFName(subsetName));
         font->setName("/BaseFont", PDFName(subsetName));
-        cidFont->setObject("/W", widthArray(glyphs, *self));
+        cidFont->setObject("/W", widthArray(codes, *self));
         *lastVersion = usage->version;
     });
     return font.get();

@@ -513,6 +513,66 @@ TEST(PageAnalysisTest, AnUnruledTableMayHaveRowsWithOneCellFilled) {
                                         "Spare parts", "Nuts\t250\t30", "Remarks"}));
 }
 
+TEST(PageAnalysisTest, TextWrappedInAnUnruledCellStaysInItsCell) {
+    Sketch sketch;
+    // Rows 30 points apart; a wrapped line sits 12 points under the line it continues.
+    const std::vector<std::vector<std::u16string>> rows = {
+        {u"Item", u"Description", u"Unit"},
+        {u"", u"", u"price"},
+        {u"Bolts", u"Hexagon bolts,", u"1,200"},
+        {u"", u"zinc plated", u""},
+        {u"Nuts", u"六角ナット", u"30"},
+        {u"", u"ステンレス製", u""},
+        {u"Washers", u"Flat", u"5"},
+    };
+    const double baselines[] = {100, 112, 130, 142, 160, 172, 190};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            sketch.text(rows[r][c], 100 + 120 * static_cast<double>(c), baselines[r], 10);
+        }
+    }
+    // Running text set right under the last row reaches across the columns: not a wrap.
+    sketch.text(u"All prices exclude tax and are valid for thirty days.", 100, 202, 10);
+    const PageLayout page = sketch.analyse();
+    ASSERT_EQ(page.tables.size(), 1U);
+    const Table& table = page.tables[0];
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.columnCount(), 3);
+    for (const TableCell& cell : table.cells) {
+        if (cell.row == 1 && cell.column == 1) {
+            EXPECT_EQ(utf8(cell.text()), "Hexagon bolts,\nzinc plated");
+        }
+    }
+    EXPECT_EQ(readingLines(page),
+              (std::vector<std::string>{"Item\tDescription\tUnit price",
+                                        "Bolts\tHexagon bolts, zinc plated\t1,200",
+                                        "Nuts\t六角ナットステンレス製\t30", "Washers\tFlat\t5",
+                                        "All prices exclude tax and are valid for thirty days."}));
+}
+
+TEST(PageAnalysisTest, ARowWithOneCellFilledIsNotTakenForAWrappedLine) {
+    // Rows set as tightly as lines of running text: a row holding only its first cell is
+    // still a row of its own.
+    Sketch sketch;
+    const std::vector<std::vector<std::u16string>> rows = {
+        {u"Item", u"Qty", u"Price"}, {u"Bolts", u"10", u"1,200"}, {u"Nuts", u"250", u"30"},
+        {u"Spare parts", u"", u""},  {u"Pins", u"7", u"4"},
+    };
+    double y = 100;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            sketch.text(row[c], 100 + 120 * static_cast<double>(c), y, 10);
+        }
+        y += 12;
+    }
+    const PageLayout page = sketch.analyse();
+    ASSERT_EQ(page.tables.size(), 1U);
+    EXPECT_EQ(page.tables[0].rowCount(), 5);
+    EXPECT_EQ(readingLines(page),
+              (std::vector<std::string>{"Item\tQty\tPrice", "Bolts\t10\t1,200", "Nuts\t250\t30",
+                                        "Spare parts", "Pins\t7\t4"}));
+}
+
 TEST(PageAnalysisTest, PathsOutsideTablesAreLineArtWithTheirColours) {
     Sketch sketch;
     sketch.fill(Rect{0, 0, 612, 792}, Color{255, 255, 255}); // the paper

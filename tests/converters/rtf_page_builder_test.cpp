@@ -432,6 +432,31 @@ TEST(RtfPageBuilderTest, VerticalWritingFollowsTheWordRecord) {
     EXPECT_FALSE(buildRtfPage(fixture.page(), options).front().vertical);
 }
 
+TEST(RtfPageBuilderTest, ColumnsOfVerticalTextFlowInReadingOrder) {
+    // A vertical page: its heading column on the right is read before the body to its left.
+    // Section columns fill left to right, so the page flows as one column, with or without
+    // vertical sections.
+    Fixture fixture;
+    fixture.addBand(40, 800, {{100, 440}, {480, 520}});
+    fixture.addBlock({{Fixture::line(u"縦書きの見出し", 490, 40)}}, 0, 1);
+    fixture.addBlock({{Fixture::line(u"右の行から読む本文", 420, 40)}}, 0, 0);
+    for (Layout::TextBlock& block : fixture.page().blocks) {
+        block.direction = Layout::WritingDirection::Vertical;
+    }
+    fixture.page().vertical = true;
+    for (bool verticalWriting : {false, true}) {
+        SCOPED_TRACE(verticalWriting ? "vertical sections" : "horizontal sections");
+        RtfPageOptions options;
+        options.columns = true;
+        options.verticalWriting = verticalWriting;
+        const std::vector<Rtf::Section> sections = buildRtfPage(fixture.page(), options);
+        ASSERT_EQ(sections.size(), 1u);
+        EXPECT_EQ(sections[0].columns.count, 1);
+        EXPECT_EQ(paragraphTexts(sections[0]),
+                  (std::vector<std::string>{"縦書きの見出し", "右の行から読む本文"}));
+    }
+}
+
 TEST(RtfPageBuilderTest, PageWithoutTextIsOneEmptySectionOfItsSize) {
     Fixture fixture(300, 400);
     fixture.page().hasTextLayer = false;

@@ -177,8 +177,11 @@ TEST(RtfSerializerTest, TableSpansBecomeWideCellsAndVerticalMerges) {
                                    "\\clcbpat1\\cellx1000" + borders + "\\cellx2200" + borders +
                                    "\\cellx3600\n"));
     EXPECT_TRUE(contains(body, " {\\loch\\f2\\hich\\f2\\dbch\\f0\\fs21 C}\\par\n"
-                               "\\pard\\plain\\intbl\\ql\\fs21 {\\loch\\f2\\hich\\f2\\dbch\\f0"
-                               "\\fs21 C2}\\cell\n"));
+                               "\\pard\\plain\\intbl\\ql\\sl-273\\slmult0\\fs21 "
+                               "{\\loch\\f2\\hich\\f2\\dbch\\f0\\fs21 C2}\\cell\n"));
+    // Lines in cells at a fixed pitch from their size (10.5 points: 13.65), so that Japanese
+    // and Latin cells of one row share their baseline.
+    EXPECT_FALSE(contains(body, "\\intbl\\ql\\fs21"));
     EXPECT_FALSE(contains(body, "overlaps"));
     EXPECT_EQ(occurrences(body, "\\row\n"), 2);
     // A table is never the last thing in a section.

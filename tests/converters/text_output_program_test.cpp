@@ -83,6 +83,17 @@ TEST(TextOutputProgramTest, APageWithoutTextIsWrittenEmptyAndNamedOnStderr) {
         if (std::string(program) == "Outtxt.exe") {
             EXPECT_EQ(readFile(output), "First page\r\n\r\n\r\nThird page\r\n");
         }
+        if (std::string(program) == "Outdoc.exe") {
+            // Three pages, the scan's without its picture.
+            const std::string rtf = readFile(output);
+            int pages = 0;
+            for (auto at = rtf.find("\\sbkpage"); at != std::string::npos;
+                 at = rtf.find("\\sbkpage", at + 1)) {
+                ++pages;
+            }
+            EXPECT_EQ(pages, 3);
+            EXPECT_EQ(rtf.find("\\pict"), std::string::npos);
+        }
     }
 }
 
@@ -99,6 +110,27 @@ TEST(TextOutputProgramTest, CharactersShiftJisLacksAreListedOnStderr) {
     EXPECT_EQ(readFile(output), "\x93\xFA\x96\x7B\x82\xC6??\r\n");
     EXPECT_NE(run.errors.find("page 1: U+D55C"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("page 1: U+AD6D"), std::string::npos) << run.errors;
+}
+
+TEST(TextOutputProgramTest, VerticalTextIsWrittenColumnByColumnInItsPlainCharacters) {
+    // Columns set top to bottom and read from the right; the font reports brackets and
+    // punctuation as their vertical forms, which Shift-JIS lacks.
+    ConverterHarness h;
+    Page page;
+    page.content = japaneseColumn(500, 700, 12, u"\uFE3B１\uFE3C縦書き\uFE12") +
+                   japaneseColumn(480, 700, 12, u"\uFE35注\uFE36右から\uFE11") +
+                   japaneseColumn(460, 700, 12, u"左へ読む");
+    const std::string source = h.file("vertical.pdf");
+    writeFile(source, makePdf({page}));
+    const std::string output = h.file("vertical.txt");
+    const CaughtRun run = convertCatchingErrors(h, "Outtxt.exe", source, output);
+    ASSERT_TRUE(run.status.exited);
+    ASSERT_EQ(run.status.code, 0) << run.errors;
+    EXPECT_EQ(readFile(output),
+              "\x81\x79\x82\x50\x81\x7A\x8F\x63\x8F\x91\x82\xAB\x81\x42\r\n" // 【１】縦書き。
+              "\x81\x69\x92\x8D\x81\x6A\x89\x45\x82\xA9\x82\xE7\x81\x41\r\n" // （注）右から、
+              "\x8D\xB6\x82\xD6\x93\xC7\x82\xDE\r\n");                       // 左へ読む
+    EXPECT_EQ(run.errors, "");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,127 @@ std::vector<std::string> rowsFrom(const std::vector<std::string>& lines, int fir
     return picked;
 }
 
+// A cell xlrd reads: its text, or its number.
+struct ReadCell {
+    bool number = false;
+    std::string text;
+    double value = 0;
+};
+
+using CellGrid = std::map<std::pair<int, int>, ReadCell>;
+
+std::string unquoteJson(const std::string& quoted) {
+    std::string text;
+    for (std::size_t k = 1; k + 1 < quoted.size(); ++k) {
+        if (quoted[k] == '\\' && k + 2 < quoted.size()) {
+            ++k;
+            text += quoted[k] == 'n' ? '\n' : quoted[k];
+        } else {
+            text += quoted[k];
+        }
+    }
+    return text;
+}
+
+// The cells of the first sheet xlrd reads.
+CellGrid xlrdCells(const std::vector<std::string>& lines) {
+    CellGrid cells;
+    int sheets = 0;
+    for (const std::string& line : lines) {
+        sheets += line.rfind("sheet ", 0) == 0 ? 1 : 0;
+        if (sheets != 1 || line.rfind("cell ", 0) != 0) {
+            continue;
+        }
+        std::istringstream fields(line.substr(5));
+        int row = 0, column = 0;
+        std::string kind;
+        fields >> row >> column >> kind;
+        std::string rest;
+        std::getline(fields >> std::ws, rest);
+        ReadCell cell;
+        cell.number = kind == "number";
+        if (cell.number) {
+            cell.value = std::stod(rest.substr(0, rest.find(' ')));
+        } else {
+            cell.text = unquoteJson(rest);
+        }
+        cells[{row, column}] = cell;
+    }
+    return cells;
+}
+
+// The fields of a CSV that Calc writes: comma separated, quoted when needed.
+std::map<std::pair<int, int>, std::string> csvCells(const std::string& csv) {
+    std::map<std::pair<int, int>, std::string> cells;
+    int row = 0, column = 0;
+    std::string field;
+    bool quoted = false;
+    auto keep = [&] {
+        if (!field.empty()) {
+            cells[{row, column}] = field;
+        }
+        field.clear();
+    };
+    for (std::size_t k = 0; k < csv.size(); ++k) {
+        const char c = csv[k];
+        if (quoted) {
+            if (c == '"' && k + 1 < csv.size() && csv[k + 1] == '"') {
+                field += '"';
+                ++k;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            keep();
+            ++column;
+        } else if (c == '\n') {
+            keep();
+            ++row;
+            column = 0;
+        } else {
+            field += c;
+        }
+    }
+    keep();
+    return cells;
+}
+
+// The number a shown cell stands for: separators and the yen sign dropped, the Japanese
+// negative signs and brackets made a minus, a percent sign dividing by a hundred.
+double shownNumber(std::string shown) {
+    for (const std::string& drop :
+         {std::string(","), std::string("\u00A5"), std::string("\uFFE5")}) {
+        for (auto at = shown.find(drop); at != std::string::npos; at = shown.find(drop)) {
+            shown.erase(at, drop.size());
+        }
+    }
+    double sign = 1;
+    for (const std::string& minus :
+         {std::string("\u25B3"), std::string("\u25B2"), std::string("-")}) {
+        if (shown.rfind(minus, 0) == 0) {
+            sign = -1;
+            shown.erase(0, minus.size());
+        }
+    }
+    if (!shown.empty() && shown.front() == '(' && shown.back() == ')') {
+        sign = -1;
+        shown = shown.substr(1, shown.size() - 2);
+    }
+    double scale = 1;
+    if (!shown.empty() && shown.back() == '%') {
+        scale = 0.01;
+        shown.pop_back();
+    }
+    std::size_t used = 0;
+    const double value = std::stod(shown, &used);
+    EXPECT_EQ(used, shown.size()) << "not a number: " << shown;
+    return sign * value * scale;
+}
+
 TEST(XlsProgramTest, RuledTableBecomesRowsOfTypedCellsBetweenItsText) {
     ConverterHarness h;
     const std::string source = h.file("quotation.pdf");
@@ -137,6 +260,34 @@ TEST(XlsProgramTest, CalcOpensTheConvertedTable) {
                             "値引き,1,△500\n", "合計,,\"¥119,500\"\n"}) {
         EXPECT_NE(csv.find(row), std::string::npos) << row << " in\n" << csv;
     }
+}
+
+TEST(XlsProgramTest, CalcAndXlrdReadTheSameCells) {
+    ConverterHarness h;
+    const std::string source = h.file("quotation.pdf");
+    writeFile(source, drawnQuotation());
+    const std::string xls = convertToXls(h, source);
+    const CellGrid byXlrd = xlrdCells(XlsReadback::readWithXlrd(xls, h.dir()));
+    const auto sheets = XlsReadback::convertWithCalc(xls, h.dir());
+    ASSERT_EQ(sheets.count("Page 1"), 1u);
+    const auto byCalc = csvCells(sheets.at("Page 1"));
+
+    int numbers = 0;
+    for (const auto& [place, cell] : byXlrd) {
+        SCOPED_TRACE("cell " + std::to_string(place.first) + " " + std::to_string(place.second));
+        const auto shown = byCalc.find(place);
+        ASSERT_NE(shown, byCalc.end()) << "Calc shows nothing where xlrd reads " << cell.text;
+        if (cell.number) {
+            ++numbers;
+            EXPECT_DOUBLE_EQ(shownNumber(shown->second), cell.value) << shown->second;
+        } else {
+            EXPECT_EQ(shown->second, cell.text);
+        }
+    }
+    for (const auto& [place, text] : byCalc) {
+        EXPECT_EQ(byXlrd.count(place), 1u) << "xlrd reads nothing where Calc shows " << text;
+    }
+    EXPECT_EQ(numbers, 5); // 10, 120,000, 1, △500 and ¥119,500
 }
 
 // The quotation that ships with the product: one row per table row, values in their own

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+
 namespace {
 
 using TestSupport::readFile;
@@ -76,6 +80,34 @@ TEST_F(CliConventionsTest, UnknownOptionIsAUsageError) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.output, "");
         EXPECT_NE(result.errors.find("usage: "), std::string::npos) << result.errors;
+    }
+}
+
+TEST_F(CliConventionsTest, DropconvCompletionAndManPageKnowEveryOptionOfTheUsage) {
+    const CommandResult help = Run(DROPCONV_PATH, "--help");
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option);
+         it != std::sregex_iterator(); ++it)
+        options.insert(it->str());
+    ASSERT_TRUE(options.count("--json")) << help.output;
+
+    const std::string script = dir.file("complete.sh");
+    std::ofstream(script) << "source '" DROPCONV_COMPLETION "'\n"
+                          << "COMP_WORDS=(dropconv --); COMP_CWORD=1; _dropconv\n"
+                          << "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+    const CommandResult completion =
+        TestSupport::runCommand("bash " + TestSupport::quoted(script), TestSupport::Streams::Apart);
+    ASSERT_EQ(completion.exitCode, 0) << completion.errors;
+    const std::string offered = completion.output;
+    // The man page writes a dash as "\-".
+    std::string manPage = readFile(DROPCONV_MAN_PAGE);
+    for (std::size_t at; (at = manPage.find("\\-")) != std::string::npos;)
+        manPage.erase(at, 1);
+    for (const std::string& name : options) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(offered.find(name + "\n"), std::string::npos) << offered;
+        EXPECT_NE(manPage.find(name), std::string::npos);
     }
 }
 

@@ -13,7 +13,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -390,14 +392,132 @@ TEST_F(DropconvProgramTest, ExitCodesOfRunsThatConvertNotEverything) {
     }
 }
 
-TEST_F(DropconvProgramTest, QuietPrintsOnlyTheFilesThatDidNotConvert) {
+TEST_F(DropconvProgramTest, QuietPrintsOnlyTheFilesThatDidNotConvertWithTheirReasons) {
     UseRecordingConverter();
-    const Outcome outcome = Run(
-        {"--quiet", "--format", "txt", MakePdf("fine.pdf", "x"), MakePdf("bad-exit16.pdf", "x")});
+    writeFile(file("notes.txt"), "no pdf");
+    const Outcome outcome =
+        Run({"--quiet", "--format", "txt", MakePdf("fine.pdf", "x"), MakePdf("bad-exit16.pdf", "x"),
+             file("notes.txt"), MakePdf("self.txt", "x")});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, Lines({"変換先ファイル：bad-exit16.txt", "変換エラー（Status ： 10）"}));
+    EXPECT_EQ(
+        outcome.err,
+        Lines({"dropconv: " + file("bad-exit16.pdf") +
+                   ": the converter could not be started, or was started wrongly (status 10)",
+               "dropconv: " + file("notes.txt") + ": not a PDF file",
+               "dropconv: " + file("self.txt") + ": the output would replace the source itself"}));
     EXPECT_EQ(readFile(file("fine.txt")), "converted " + file("fine.pdf") + "\n");
+}
+
+// The JSON lines of a run with their seconds taken out, since those vary.
+std::vector<std::string> JsonLinesWithoutSeconds(const std::string& out) {
+    static const std::regex seconds(R"(,"seconds":[0-9]+\.[0-9]{3}\})");
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(std::regex_search(line, seconds)) << line;
+        lines.push_back(std::regex_replace(line, seconds, "}"));
+    }
+    return lines;
+}
+
+TEST_F(DropconvProgramTest, JsonGivesOneObjectPerFileWithTheReasonOfEachRealFailure) {
+    UseRealConverters();
+    const std::string good = MakePdf("good.pdf", "Good text");
+    const std::string damaged = file("damaged.pdf");
+    writeFile(damaged, "%PDF-1.4\nthe rest is not a PDF at all\n");
+    const std::string cancelled = file("cancelled.pdf");
+    TestFixtures::qpdfEncrypt(MakePdf("c-src.pdf", "C"), cancelled, "user", "owner", {});
+    const std::string wrong = file("wrong.pdf");
+    TestFixtures::qpdfEncrypt(MakePdf("w-src.pdf", "W"), wrong, "user", "owner", {});
+    const std::string self = file("self.txt");
+    writeFile(self, TestFixtures::makeTextPdf({{"Self"}}));
+    writeFile(file("notes.txt"), "no PDF");
+    // A name that is not UTF-8 (CP932 for 報告).
+    const std::string cp932 = MakePdf("\x95\xf1\x8d\x90.pdf", "CP932 name");
+
+    // wrong.pdf gets "nope", then the end of input, which cancelled.pdf meets at once.
+    const Outcome outcome = Run({"--json", "--format", "txt", "--no-ask", good, damaged, wrong,
+                                 cancelled, self, file("notes.txt"), cp932},
+                                "nope\n");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    const std::vector<std::string> lines = JsonLinesWithoutSeconds(outcome.out);
+    ASSERT_EQ(lines.size(), 7u) << outcome.out;
+    const std::string folder = m_dir.path();
+    const auto object = [&](const std::string& source, const std::string& output,
+                            const std::string& outcomeName, const std::string& reason, int status) {
+        return R"({"source":")" + source + R"(","output":")" + output + R"(","outcome":")" +
+               outcomeName + R"(","reason":)" + reason + R"(,"status":)" + std::to_string(status) +
+               "}";
+    };
+    EXPECT_EQ(lines[0], object(good, file("good.txt"), "converted", "null", 0));
+    EXPECT_EQ(lines[1].rfind(R"({"source":")" + damaged + R"(","output":")" + file("damaged.txt") +
+                                 R"(","outcome":"refused","reason":"damaged or unreadable: )",
+                             0),
+              0u)
+        << lines[1];
+    EXPECT_EQ(lines[2], object(wrong, file("wrong.txt"), "cancelled",
+                               R"("wrong password; the prompt was cancelled")", 0));
+    EXPECT_EQ(lines[3], object(cancelled, file("cancelled.txt"), "cancelled",
+                               R"("the password prompt was cancelled")", 0));
+    EXPECT_EQ(lines[4],
+              object(self, self, "refused", R"("the output would replace the source itself")", 4));
+    EXPECT_EQ(lines[5],
+              R"({"source":")" + file("notes.txt") +
+                  R"(","output":null,"outcome":"refused","reason":"not a PDF file","status":0})");
+    EXPECT_EQ(lines[6],
+              object(folder + R"(/\udc95\udcf1\udc8d\udc90.pdf)",
+                     folder + R"(/\udc95\udcf1\udc8d\udc90.txt)", "converted", "null", 0));
+
+    // No progress line on standard output; every file that did not convert is named on
+    // standard error with its reason.
+    EXPECT_EQ(outcome.out.find("変換"), std::string::npos);
+    for (const std::string& failed : {damaged, cancelled, wrong, self, file("notes.txt")})
+        EXPECT_NE(outcome.err.find("dropconv: " + failed + ": "), std::string::npos) << failed;
+    EXPECT_EQ(outcome.err.find("dropconv: " + good), std::string::npos);
+    EXPECT_NE(readFile(file("good.txt")).find("Good text"), std::string::npos);
+    EXPECT_NE(readFile(folder + "/\x95\xf1\x8d\x90.txt").find("CP932 name"), std::string::npos);
+}
+
+TEST_F(DropconvProgramTest, JsonReasonsOfTheConvertersExitBits) {
+    UseRecordingConverter();
+    struct Case {
+        const char* name;
+        const char* outcome;
+        const char* reason;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"ok.pdf", "converted", "null", 0},
+        {"a-exit64.pdf", "error",
+         R"j("the converter could not read the source: missing, not a PDF or damaged (status 40)")j",
+         0x40},
+        {"b-exit128.pdf", "error",
+         R"j("wrong password, or the document forbids copying its text (status 80)")j", 0x80},
+        {"c-exit8.pdf", "error", R"j("the converter could not convert the text (status 8)")j", 8},
+        {"d-exit4.pdf", "error", R"j("the converter could not write the output (status 4)")j", 4},
+        {"e-exit200.pdf", "error",
+         R"j("the converter could not read the source: missing, not a PDF or damaged (status 40)")j",
+         0x40},
+        {"f-exit32.pdf", "stopped", R"j("stopped")j", 32},
+        {"g.pdf", "stopped", R"j("not reached: the run was stopped")j", 0},
+    };
+    std::vector<std::string> arguments = {"--json", "--format", "txt"};
+    for (const Case& c : cases)
+        arguments.push_back(MakePdf(c.name, "x"));
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    const std::vector<std::string> lines = JsonLinesWithoutSeconds(outcome.out);
+    ASSERT_EQ(lines.size(), cases.size()) << outcome.out;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string source = file(c.name);
+        const std::string output = source.substr(0, source.size() - 4) + ".txt";
+        EXPECT_EQ(lines[i], R"({"source":")" + source + R"(","output":")" + output +
+                                R"(","outcome":")" + c.outcome + R"(","reason":)" + c.reason +
+                                R"(,"status":)" + std::to_string(c.status) + "}");
+    }
 }
 
 TEST_F(DropconvProgramTest, WithoutAnInstallationItSaysSoAndEnds) {

@@ -33,7 +33,7 @@ ParseResult Fail(std::string error) {
 
 std::string UsageText() {
     return "usage: dropconv [--format doc|jtd|xls|txt] [--same-folder | --out-dir DIR]\n"
-           "                [--ask | --no-ask] [--quiet] FILE...\n"
+           "                [--ask | --no-ask] [--quiet] [--json] FILE...\n"
            "       dropconv --help | --version\n"
            "Converts PDF files as dropping them on the Dropverter window would. Options left\n"
            "out keep the window's stored settings.\n"
@@ -41,7 +41,13 @@ std::string UsageText() {
            "  --same-folder     write each output beside its PDF file\n"
            "  --out-dir DIR     write the outputs into DIR\n"
            "  --ask, --no-ask   ask, or do not ask, before replacing an existing file\n"
-           "  --quiet           print only the files that did not convert\n"
+           "  --quiet           print only the files that did not convert, with the reason\n"
+           "  --json            print one JSON object per file instead of the progress list:\n"
+           "                    source, output, outcome (converted, error, stopped, cancelled\n"
+           "                    or refused), reason, status (the Status of the outcome line)\n"
+           "                    and seconds; bytes of a name that are not UTF-8 appear as\n"
+           "                    \\udc80 to \\udcff\n"
+           "Every file that did not convert is named on standard error with the reason.\n"
            "Exit status: 0 every file converted, 1 some file did not convert (or none was a\n"
            "PDF file), 2 usage error or another Dropverter running, 130 stopped (Ctrl-C).\n";
 }
@@ -82,6 +88,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments,
             line.version = true;
         } else if (argument == "--quiet" || argument == "-q") {
             line.quiet = true;
+        } else if (argument == "--json") {
+            line.json = true;
         } else if (argument == "--format") {
             const std::optional<std::string> name = takeValue();
             if (!name)

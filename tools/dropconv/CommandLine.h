@@ -2,7 +2,7 @@
 
 // The command line of dropconv:
 //   dropconv [--format doc|jtd|xls|txt] [--same-folder | --out-dir DIR] [--ask | --no-ask]
-//            [--quiet] FILE...
+//            [--quiet] [--json] FILE...
 // Options left out keep what the window would use from the stored settings.
 
 #include <optional>
@@ -20,6 +20,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool quiet = false; // only errors, on standard error
+    bool json = false;  // one JSON object per file on standard output instead of the list
 };
 
 struct ParseResult {

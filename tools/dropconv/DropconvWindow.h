@@ -11,9 +11,6 @@ class CDropconvWindow : public CDropverterDlg {
 public:
     using CDropverterDlg::CDropverterDlg;
 
-    // Prints the reason on standard error.
-    void ReportFileProblem(const std::string& message) override;
-
 protected:
     void OnDestroy() override;
 };

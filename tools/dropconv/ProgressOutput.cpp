@@ -25,9 +25,9 @@ constexpr std::size_t kBarWidth = 20;
 } // namespace
 
 ProgressOutput::ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal,
-                               bool quiet)
-    : m_lines(lines), m_status(status), m_statusIsTerminal(statusIsTerminal && !quiet),
-      m_quiet(quiet) {}
+                               bool hideLines, bool hideStatus)
+    : m_lines(lines), m_status(status), m_statusIsTerminal(statusIsTerminal && !hideStatus),
+      m_hideLines(hideLines) {}
 
 std::string ProgressOutput::Displayed(const std::string& line) {
     const std::string_view finished = res::LoadString(res::IDS_RUN_FINISHED);
@@ -38,14 +38,8 @@ std::string ProgressOutput::Displayed(const std::string& line) {
 }
 
 void ProgressOutput::Write(const std::string& line) {
-    if (!m_quiet) {
+    if (!m_hideLines)
         std::fprintf(m_lines, "%s\n", Displayed(line).c_str());
-        return;
-    }
-    if (StartsWith(line, res::LoadString(res::IDS_TARGET_LINE)))
-        m_lastTarget = line;
-    else if (StartsWith(line, res::LoadString(res::IDS_RESULT_ERROR)))
-        std::fprintf(m_status, "%s\n%s\n", m_lastTarget.c_str(), line.c_str());
 }
 
 bool ProgressOutput::MayChange(const std::string& lastLine) {

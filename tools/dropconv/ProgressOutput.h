@@ -1,8 +1,8 @@
 #pragma once
 
 // Writes the progress list of the window to standard output, each line once it is final, and
-// the status line with a progress bar to standard error when that is a terminal. Quiet: only
-// the files that did not convert, each with its outcome line, on standard error.
+// the status line with a progress bar to standard error when that is a terminal. Lines hidden
+// (quiet or JSON output): no list lines; quiet also hides the status line.
 
 #include <cstddef>
 #include <cstdio>
@@ -13,7 +13,8 @@ namespace Dropconv {
 
 class ProgressOutput {
 public:
-    ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal, bool quiet = false);
+    ProgressOutput(std::FILE* lines, std::FILE* status, bool statusIsTerminal,
+                   bool hideLines = false, bool hideStatus = false);
 
     // Takes the list and the status line as they stand now; jobs is the number of files queued.
     // runEnded: every line is final.
@@ -39,8 +40,7 @@ private:
     std::FILE* m_lines;
     std::FILE* m_status;
     bool m_statusIsTerminal;
-    bool m_quiet;
-    std::string m_lastTarget; // quiet: the file of the next outcome line
+    bool m_hideLines;
     std::size_t m_written = 0;
     std::size_t m_filesEnded = 0; // outcome and cancelled lines written
     std::string m_drawn;

@@ -1,7 +1,9 @@
 #include "RunCommand.h"
 
 #include "DropconvWindow.h"
+#include "FileResults.h"
 #include "Interrupt.h"
+#include "JsonOutput.h"
 #include "LineInput.h"
 #include "ProgressOutput.h"
 #include "TerminalPrompts.h"
@@ -51,31 +53,19 @@ public:
         m_window.ResetContent(res::IDC_PROGRESS_LIST);
         m_window.UserDropFiles(m_commandLine.files);
         m_queued = m_window.Jobs().size();
-        m_started = m_window.IsRunActive();
-        if (!m_started) {
-            if (m_window.GetCount(res::IDC_PROGRESS_LIST) == 0 && m_queued == 0 && !m_folderMissing)
-                std::fputs("dropconv: none of the files given is a PDF file\n", stderr);
-        } else {
+        if (m_window.IsRunActive())
             WaitForTheRun();
-        }
         Update(true);
+        m_results = ResultsInGivenOrder(m_commandLine.files, m_window.Jobs(), m_window.Refusals());
         if (m_window.IsOpen() && !m_window.HasEnded())
             m_window.UserClick(res::IDC_EXIT);
     }
 
-    void NoteFolderMissing() { m_folderMissing = true; }
     bool Shown() const { return m_shown; }
     void MarkShown() { m_shown = true; }
 
-    int ExitCode() const {
-        if (InterruptArrived())
-            return kExitStopped;
-        if (m_queued == 0)
-            return kExitNotAll;
-        const auto done =
-            std::count(m_lines.begin(), m_lines.end(), res::LoadString(res::IDS_RESULT_DONE));
-        return static_cast<std::size_t>(done) == m_queued ? kExitConverted : kExitNotAll;
-    }
+    // The result of every file given, once the run has ended.
+    const std::vector<CConvertJob>& Results() const { return m_results; }
 
 private:
     void WaitForTheRun() {
@@ -122,8 +112,7 @@ private:
     ProgressOutput& m_progress;
     std::vector<std::string> m_lines;
     std::size_t m_queued = 0;
-    bool m_started = false;
-    bool m_folderMissing = false;
+    std::vector<CConvertJob> m_results;
     bool m_shown = false;
 };
 
@@ -145,7 +134,8 @@ int runCommand(const CommandLine& commandLine) {
 
     LineInput input(STDIN_FILENO);
     TerminalPrompts prompts(input);
-    ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0, commandLine.quiet);
+    ProgressOutput progress(stdout, stderr, isatty(STDERR_FILENO) != 0,
+                            commandLine.quiet || commandLine.json, commandLine.quiet);
 
     CDropconvWindow window(app);
     Driver driver(window, commandLine, progress);
@@ -153,8 +143,6 @@ int runCommand(const CommandLine& commandLine) {
     backend.setMessageBoxHandler([&](const fw::MessageBoxRequest& request) {
         progress.ClearStatus();
         std::fprintf(stderr, "%s\n", request.text.c_str());
-        if (request.text == res::LoadString(res::IDS_FOLDER_MISSING))
-            driver.NoteFolderMissing();
         return fw::IDOK;
     });
     backend.setDialogHandler([&](fw::CDialog& prompt) {
@@ -169,7 +157,15 @@ int runCommand(const CommandLine& commandLine) {
     window.DoModal();
     if (!driver.Shown())
         return kExitNotAll; // not installed: the window said so and closed
-    return driver.ExitCode();
+    PrintReasons(stderr, driver.Results());
+    if (commandLine.json) {
+        for (const CConvertJob& job : driver.Results())
+            std::fprintf(stdout, "%s\n", JobJson(job).c_str());
+        std::fflush(stdout);
+    }
+    if (InterruptArrived())
+        return kExitStopped;
+    return ExitCodeOf(driver.Results());
 }
 
 } // namespace Dropconv

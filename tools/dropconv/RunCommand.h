@@ -7,8 +7,8 @@
 
 namespace Dropconv {
 
-inline constexpr int kExitConverted = 0; // every queued file ended "変換完了"
-inline constexpr int kExitNotAll = 1;    // anything else, also nothing to convert
+inline constexpr int kExitConverted = 0; // every file given was converted
+inline constexpr int kExitNotAll = 1;    // some file was not converted, or none was a PDF
 inline constexpr int kExitUsage = 2;     // usage errors, another instance running
 inline constexpr int kExitStopped = 130; // stopped by an interrupt (Ctrl-C, SIGTERM)
 
