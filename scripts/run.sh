@@ -32,7 +32,7 @@ OUT=$ROOT/out/conversions
 rm -rf "$OUT"
 mkdir -p "$OUT"
 cp "$PREFIX"/share/dropverter/samples/*.pdf "$OUT"/
-for format in txt doc; do
+for format in txt doc xls; do
   "$PREFIX/bin/dropconv" --format "$format" --same-folder --no-ask "$OUT"/*.pdf </dev/null
 done
 echo "Converted files are in $OUT:"
