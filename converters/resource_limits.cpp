@@ -10,18 +10,6 @@
 namespace Converter {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Extra processor time between SIGXCPU and the kernel's SIGKILL, for the handler to run.
 constexpr rlim_t kCpuGraceSeconds = 5;
 

@@ -12,6 +12,19 @@ struct ResourceLimits {
     unsigned long long cpuSeconds = 0;        // 0: no limit
 };
 
+// Whether this build runs under AddressSanitizer, which reserves terabytes of address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Generous for real documents: 3 GiB of address space and 10 minutes of processor time.
 inline constexpr unsigned long long kDefaultAddressSpaceMiB = 3072;
 inline constexpr unsigned long long kDefaultCpuSeconds = 600;

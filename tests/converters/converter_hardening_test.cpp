@@ -4,6 +4,7 @@
 #include "converter_harness.h"
 #include "hostile_pdf.h"
 #include "pdf_builder.h"
+#include "resource_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,6 @@ namespace {
 constexpr int kCannotWrite = 0x04;
 constexpr int kConversionFailed = 0x08;
 constexpr int kUnreadable = 0x40;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 const std::vector<std::vector<std::string>> kPages = {{"Hardening sample", "日本語"}};
 
@@ -223,7 +212,7 @@ TEST(ConverterHardeningTest, HostileDocumentsEndAsCleanErrors) {
         {"busy page, one second of processor time", makeBusyPagePdf(std::size_t{1} << 30), "0",
          "1"},
     };
-    if (!kAddressSanitizer) {
+    if (!Converter::kAddressSanitizer) {
         // AddressSanitizer needs an unlimited address space, so the converter sets no limit.
         cases.push_back({"a string of a gigabyte in 256 MiB",
                          makeHugeStringPdf(std::size_t{1} << 30), "256", "0"});

@@ -1,5 +1,7 @@
 #include "drawn_pdf.h"
 
+#include "pdf_builder.h"
+
 #include <cstdio>
 
 namespace DrawnPdf {
@@ -43,24 +45,6 @@ std::string identityToUnicode() {
         map += "endbfrange\n";
     }
     return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
-}
-
-std::string assemble(const std::vector<std::string>& objects) {
-    std::string pdf = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t k = 0; k < objects.size(); ++k) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    char entry[24];
-    for (std::size_t offset : offsets) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 } // namespace
@@ -115,7 +99,7 @@ std::string makePdf(const std::vector<Page>& pages) {
                        (page.imageFilter.empty() ? "" : " /Filter " + page.imageFilter),
                    hasImage ? page.imageData : std::string(3, '\xFF')));
     }
-    return assemble(objects);
+    return TestFixtures::assemblePdf(objects, "1.5");
 }
 
 std::string latin(double x, double y, double size, const std::string& text,

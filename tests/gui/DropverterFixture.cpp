@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <spawn.h>
 #include <sys/stat.h>
+
+extern char** environ;
 
 namespace guitest {
 namespace fs = std::filesystem;
@@ -113,6 +117,20 @@ std::vector<std::uint8_t> DropverterTest::StoredRecord(const std::string& subkey
 bool DropverterTest::WaitForRunEnd(const CDropverterDlg& window,
                                    std::chrono::milliseconds timeout) {
     return WaitUntil([&] { return !window.IsRunActive(); }, timeout);
+}
+
+pid_t StartDropverterProgram(const fs::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string program = DROPVERTER_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
 }
 
 bool DropFiles(QWidget* window, const std::vector<fs::path>& files) {

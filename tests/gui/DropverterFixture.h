@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 class CDropverterDlg;
 
 namespace guitest {
@@ -41,6 +43,9 @@ protected:
     CDropverterApp app;
 };
 
+// Starts the desktop program as a child process with its output (stdout and stderr) in output;
+// -1 when it cannot be started.
+pid_t StartDropverterProgram(const std::filesystem::path& output);
 // Sends a drag of local files over the window and drops them; true when taken.
 bool DropFiles(QWidget* window, const std::vector<std::filesystem::path>& files);
 // Whether the widget drew its text in real glyphs: it has ink, and it looks different when

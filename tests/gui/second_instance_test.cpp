@@ -4,32 +4,14 @@
 #include "DropverterFixture.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace guitest {
 namespace {
 
 namespace fs = std::filesystem;
-
-pid_t StartProgram(const fs::path& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string program = DROPVERTER_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
 
 // The exit status once the process has ended, or nothing after the timeout.
 std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
@@ -51,14 +33,14 @@ std::string ReadAll(const fs::path& path) {
 
 TEST_F(DropverterTest, SecondInstanceEndsSilentlyWhileTheFirstRuns) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const pid_t first = StartProgram(temp / "first.log");
+    const pid_t first = StartDropverterProgram(temp / "first.log");
     ASSERT_GT(first, 0);
     // The first instance holds the single-instance lock once its window is starting.
     const fs::path lock = temp / "runtime" / "DropverterApp_PDF3.lock";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(lock); }, 30s));
     std::this_thread::sleep_for(300ms);
 
-    const pid_t second = StartProgram(temp / "second.log");
+    const pid_t second = StartDropverterProgram(temp / "second.log");
     ASSERT_GT(second, 0);
     const std::optional<int> status = WaitForExit(second, 30s);
     ASSERT_TRUE(status.has_value()) << "the second instance did not end";

@@ -14,13 +14,9 @@
 #include <QTest>
 
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace guitest {
 namespace {
@@ -114,20 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIG
                              return std::string(sigabbrev_np(param.param));
                          });
 
-pid_t StartProgram(const fs::path& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string program = DROPVERTER_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
-
 // The real program: SIGTERM ends it with its exit step (exit status 0, settings saved, its
 // temporary folder removed), not by the signal's default action.
 TEST_F(DropverterTest, TheProgramEndsThroughItsExitStepOnSigterm) {
@@ -135,7 +117,7 @@ TEST_F(DropverterTest, TheProgramEndsThroughItsExitStepOnSigterm) {
     const fs::path tmp = temp / "tmp";
     fs::create_directories(tmp);
     setenv("TMPDIR", tmp.c_str(), 1);
-    const pid_t program = StartProgram(temp / "program.log");
+    const pid_t program = StartDropverterProgram(temp / "program.log");
     ASSERT_GT(program, 0);
     // The running window remembers its temporary folder beside the lock.
     const fs::path record = temp / "runtime" / "DropverterApp_PDF3.tmpfolder";
